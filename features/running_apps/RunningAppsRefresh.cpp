@@ -54,7 +54,13 @@ bool RunningApps::runningAppsPickerIsShowing() const {
 void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
     FeatureTrace scope(tracer_, "maintainRunningAppsAndProcesses");
     const bool otherEditorShowing = session_.triggerEditorShowsOtherCriterion();
-    const bool gateOpen = allowAppAndProcessRefresh || otherEditorShowing || takingLaunchIntoPicker_ ||
+    // The two hide-helper boxes show one choice: the one clicked sets the other.
+    // A click on either is the person asking for the list again, so it passes
+    // even while the picker it sits in is on screen.
+    const platform::Ref<platform::ui::Button> twinBox = session_.triggerHelperBox();
+    const bool helperBoxClicked = isSender(sender, twinBox) || isSender(sender, dontShowHelperApps);
+    const bool gateOpen = allowAppAndProcessRefresh || helperBoxClicked || otherEditorShowing ||
+                          takingLaunchIntoPicker_ ||
                           (!runningAppsPickerIsShowing() && runningAppAndProcessMonitoringIsNeeded);
     if (!gateOpen) {
         return;
@@ -69,8 +75,6 @@ void RunningApps::maintainRunningAppsAndProcesses(platform::Object* sender) {
             // polled a while ago (or not at all) would not do.
             platform_.workspace->refreshBackgroundProcesses();
         }
-        // The two hide-helper boxes show one choice: the one clicked sets the other.
-        const platform::Ref<platform::ui::Button> twinBox = session_.triggerHelperBox();
         if (isSender(sender, twinBox) && dontShowHelperApps) {
             dontShowHelperApps->setState(twinBox->state());
         } else if (isSender(sender, dontShowHelperApps) && twinBox) {

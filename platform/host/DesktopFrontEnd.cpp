@@ -15,6 +15,7 @@
 #include "platform/host/gtk/GtkPresenters.h"
 #include "platform/host/gtk/ScreenCompositing.h"
 #include "platform/host/instance/ReopenRequests.h"
+#include "platform/host/kde/PlasmaShellStart.h"
 #include "platform/host/panel/PanelLookSource.h"
 #include "platform/host/panel/PanelPresence.h"
 #include "platform/host/panel/PanelStatusItem.h"
@@ -99,7 +100,14 @@ void DesktopFrontEnd::presentStatusItem(Ref<ui::Menu> statusMenu, std::function<
                     return appearance->xfcePanelLook(darkVariant);
                 },
                 [&application] { return application.systemAppearance(); }, bus,
-                gtkThemeFolders(files::processEnvironment()), std::move(composited)});
+                gtkThemeFolders(files::processEnvironment()), std::move(composited),
+                [] {
+                    const char* x = std::getenv("DISPLAY");
+                    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+                    return kde::plasmaShellStarted("/proc", wayland != nullptr && *wayland != '\0' ? wayland
+                                                            : x != nullptr                             ? x
+                                                                                                       : "");
+                }});
         // A person may say where the panel shows the title (its host unknown here).
         statusItem_ = panel::PanelStatusItem::make(
             *bus, *platform_.application, std::move(statusMenu), std::move(menuWindows),

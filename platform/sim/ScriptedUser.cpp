@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/KeyPress.h"
+#include "platform/ui/MenuTracking.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Screens.h"
 
@@ -38,14 +39,31 @@ bool ScriptedUser::clickStatusItem(ui::StatusItem& item, ui::MouseButton mouse, 
     return click(*item.button(), mouse, modifiers);
 }
 
-bool ScriptedUser::choose(ui::PopUpButton& popUp, int64_t index) { return input_.choose(popUp, popUp.itemAtIndex(index)); }
+// As a person does on a desktop: the menu drops down first, and the item is
+// found among what it holds once open (its delegate may refill it as it
+// opens), then chosen where the front end hands a choice over. Nothing there
+// to choose: Escape.
+bool ScriptedUser::chooseInOpenedMenu(ui::PopUpButton& popUp, const std::function<Ref<ui::MenuItem>()>& find) {
+    if (app_.menuTracking().openMenu() != popUp.menu() && !input_.openMenu(popUp)) {
+        return false;
+    }
+    if (input_.choose(popUp, find())) {
+        return true;
+    }
+    input_.closeMenu();
+    return false;
+}
+
+bool ScriptedUser::choose(ui::PopUpButton& popUp, int64_t index) {
+    return chooseInOpenedMenu(popUp, [&] { return popUp.itemAtIndex(index); });
+}
 
 bool ScriptedUser::chooseTag(ui::PopUpButton& popUp, int64_t tag) {
-    return input_.choose(popUp, popUp.itemAtIndex(popUp.indexOfItemWithTag(tag)));
+    return chooseInOpenedMenu(popUp, [&] { return popUp.itemAtIndex(popUp.indexOfItemWithTag(tag)); });
 }
 
 bool ScriptedUser::chooseTitle(ui::PopUpButton& popUp, std::string_view title) {
-    return input_.choose(popUp, popUp.itemWithTitle(title));
+    return chooseInOpenedMenu(popUp, [&] { return popUp.itemWithTitle(title); });
 }
 
 bool ScriptedUser::slide(ui::Slider& slider, double value) { return input_.slide(slider, value); }

@@ -64,10 +64,6 @@ public:
     bool click(ui::Button& button, ui::MouseButton mouse = ui::MouseButton::Left, uint64_t modifiers = 0);
     // Click on a status item's button (which opens the item's menu when one is attached).
     bool clickStatusItem(ui::StatusItem& item, ui::MouseButton mouse = ui::MouseButton::Left, uint64_t modifiers = 0);
-    // Opens the pop-up's menu and chooses the item (at the index, with the tag, or with the title).
-    bool choose(ui::PopUpButton& popUp, int64_t index);
-    bool chooseTag(ui::PopUpButton& popUp, int64_t tag);
-    bool chooseTitle(ui::PopUpButton& popUp, std::string_view title);
     bool slide(ui::Slider& slider, double value);
     bool clickSegment(ui::SegmentedControl& control, size_t segment);
     bool clickRow(ui::TableView& table, int64_t row);
@@ -95,6 +91,12 @@ public:
     bool endEditing(ui::DatePicker& picker);
     // Tab out of an edited field: its action alone, no Return button.
     bool leave(ui::TextField& field);
+
+    // Opens the pop-up's menu and chooses the item (at the index, with the tag,
+    // or with the title) among what the open menu holds; Escape when there is none.
+    bool choose(ui::PopUpButton& popUp, int64_t index);
+    bool chooseTag(ui::PopUpButton& popUp, int64_t tag);
+    bool chooseTitle(ui::PopUpButton& popUp, std::string_view title);
 
     // --- Menus -------------------------------------------------------------------
     bool openMenu(const Ref<ui::Menu>& menu);
@@ -168,6 +170,7 @@ private:
     };
 
     ui::Event mouseUp(ui::MouseButton mouse, uint64_t modifiers) const;
+    bool chooseInOpenedMenu(ui::PopUpButton& popUp, const std::function<Ref<ui::MenuItem>()>& find);
     void presented(Object& alertOrPanel);
     void drive(RunLoop& loop);
     static void perform(ui::Alert& alert, const AlertAnswer& answer);

@@ -71,8 +71,12 @@ bool UserInput::click(Button& button, MouseButton mouse, uint64_t modifiers) {
 }
 
 bool UserInput::choose(PopUpButton& popUp, const Ref<MenuItem>& item) {
-    if (!usable(popUp) || !item) {
+    // A dimmed item or a rule takes no click, so nothing of it is handed over.
+    if (!usable(popUp) || !item || !item->isEnabled() || item->isSeparatorItem()) {
         return false;
+    }
+    if (app_.menuTracking().openMenu() == popUp.menu()) {
+        return chooseMenuItem(item);
     }
     bool chosen = false;
     app_.sendEvent(mouseUp(), [&] {

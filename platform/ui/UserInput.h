@@ -42,7 +42,9 @@ public:
 
     // --- Controls -------------------------------------------------------------
     bool click(Button& button, MouseButton mouse = MouseButton::Left, uint64_t modifiers = 0);
-    // Opens the pop-up's menu and chooses the item.
+    // A person's choice of the pop-up's item: in its menu when the person
+    // holds that open (over the item, then the click), else the menu opens
+    // and the item is chosen in one go (a key or the wheel on the closed pop-up).
     bool choose(PopUpButton& popUp, const Ref<MenuItem>& item);
     // Opens the pop-up's menu and holds it open: chooseMenuItem or closeMenu ends it.
     bool openMenu(PopUpButton& popUp);

@@ -1,6 +1,7 @@
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/ShownByGtk.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <X11/XKBlib.h>
@@ -35,7 +36,11 @@ std::unique_ptr<GtkDesktop> GtkDesktop::start() {
         useTestSession();
         return gtk_init_check(nullptr, nullptr) ? std::unique_ptr<GtkDesktop>(new GtkDesktop(nullptr)) : nullptr;
     }
-    auto desktop = std::unique_ptr<GtkDesktop>(new GtkDesktop(std::make_unique<XvfbDisplay>(1280, 1024)));
+    // At GDK_SCALE=n a screen of n pixels per point: the same 1280 x 1024 points.
+    const char* scaleText = std::getenv("GDK_SCALE");
+    const int scale = scaleText != nullptr ? std::clamp(std::atoi(scaleText), 1, 4) : 1;
+    auto desktop =
+        std::unique_ptr<GtkDesktop>(new GtkDesktop(std::make_unique<XvfbDisplay>(1280 * scale, 1024 * scale)));
     if (!desktop->xvfb_->ready()) {
         return nullptr;
     }

@@ -2,7 +2,8 @@
 // the running-apps picker's rows (each application's icon before its name)
 // and the session a double click on one starts, the screen-saver exception lists shown, added to and removed from,
 // the custom-duration popover's typed end time, the default-duration pop-up
-// showing a saved custom duration whole.
+// showing a saved custom duration whole, the App criterion editor's
+// hide-helper box filtering its list.
 
 #include <algorithm>
 #include <functional>
@@ -172,6 +173,43 @@ TEST_F(PickersOnScreen, ThePickerDrawsAnInstalledApplicationsIconBeforeItsName) 
     const auto& table = *app().runningApps().runningAppTable;
     EXPECT_TRUE(drawsNames(table, {"Browser", "[picture]Editor"}))
         << "drawn: " << ::testing::PrintToString(drawnNames(table));
+}
+
+// The App criterion editor's hide-helper box, clicked where GTK draws it,
+// narrows and widens the list beside it while the editor is open: a program
+// without a window is found there only with the box unticked.
+class AppEditorOnScreen : public PickersOnScreen {
+protected:
+    void beforeLaunch() override { store("Enable Triggers", 1); }
+};
+
+TEST_F(AppEditorOnScreen, ItsHideHelperBoxFiltersTheListWhileItIsOpen) {
+    runApp(700, "Editor");
+    ui::RunningApplication::Info backup;
+    backup.processIdentifier = 701;
+    backup.localizedName = "backup-script";
+    backup.activationPolicy = ui::ActivationPolicy::Prohibited;
+    sim().workspace->applicationLaunched(backup);
+    openPane("2Triggers");
+    auto& e = app().triggers().triggerEditor;
+    ASSERT_TRUE(clickSegment(*app().triggers().triggerAddRemove, 0));
+    ASSERT_TRUE(pumpUntil([&] { return e.triggerConfigWindow->isVisible(); }));
+    keepOpen(app().triggers().triggerConfigPopver);
+    ASSERT_TRUE(clickSegment(*e.triggerConfigAddRemove, 0));
+    ASSERT_TRUE(user().chooseItemWithTag(4));
+    ASSERT_TRUE(pumpUntil([&] { return app().triggers().triggerConfigPopver->isShown(); }));
+    const auto& list = *e.triggerAppTable;
+    const auto& box = *app().triggers().triggerAppNoShowProc;
+    ASSERT_TRUE(drawsNames(list, {"backup-script", "Editor"})) << "drawn: " << ::testing::PrintToString(drawnNames(list));
+
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        ASSERT_TRUE(clickOn(box));
+        ASSERT_TRUE(pumpUntil([&] { return (box.state() == ui::ControlState::On) == ticked; }));
+        const std::vector<std::string> expected = ticked ? std::vector<std::string>{"Editor"}
+                                                         : std::vector<std::string>{"backup-script", "Editor"};
+        EXPECT_TRUE(drawsNames(list, expected)) << "drawn: " << ::testing::PrintToString(drawnNames(list));
+    }
 }
 
 // Each exception list: how a person opens it, and the table and +/- it shows.

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/PreferenceKeys.h"
+#include "features/running_apps/RunningApps.h"
 #include "features/screen_saver/ScreenSaverExceptionLists.h"
 #include "interface/triggers/TriggersPane.h"
 #include "interface/windows/PopoverCloseButton.h"
@@ -21,6 +23,7 @@
 #include "platform/system/NetworkReachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/RunningApplication.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
 #include "triggers/record/TriggerRecord.h"
@@ -298,6 +301,62 @@ TEST_F(TriggerSheetByHand, TheAppDnsAndIpEditorsAndTheirPickers) {
     EXPECT_TRUE(e().trigger_IpAddressAddCrit->isEnabled());
     EXPECT_TRUE(sheetControlsEnabled());
     EXPECT_EQ(rowTypes(), (std::vector<std::string>{"1", "5"}));
+}
+
+// Each picker's hide-helper box narrows and widens the list it sits beside
+// while that list is on screen: a program without a window (a backup script)
+// is found only with the box unticked.
+TEST_F(TriggerSheetByHand, EachPickersHideHelperBoxFiltersItsOwnListWhileItIsOpen) {
+    launchWith({});
+    ui::RunningApplication::Info editorApp;
+    editorApp.processIdentifier = 4300;
+    editorApp.localizedName = "Editor";
+    sim().workspace->applicationLaunched(editorApp);
+    ui::RunningApplication::Info backup;
+    backup.processIdentifier = 4301;
+    backup.localizedName = "backup-script";
+    backup.activationPolicy = ui::ActivationPolicy::Prohibited;
+    sim().workspace->applicationLaunched(backup);
+
+    struct Picker {
+        const char* name;
+        std::function<void()> open;
+        Ref<ui::Button> box;
+        Ref<ui::Button> twin;
+        Ref<ui::TableView> list;
+    };
+    const Picker pickers[] = {
+        {"the App criterion editor",
+         [this] {
+             openNewSheet();
+             chooseCriterion(4);
+         },
+         app().triggers().triggerAppNoShowProc, app().runningApps().dontShowHelperApps, e().triggerAppTable},
+        {"the session picker",
+         [this] { ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, -3)); },
+         app().runningApps().dontShowHelperApps, app().triggers().triggerAppNoShowProc,
+         app().runningApps().runningAppTable},
+    };
+    const auto shownNames = [](const ui::TableView& table) {
+        std::vector<std::string> names;
+        for (size_t row = 0; row < table.numberOfRows(); ++row) names.push_back(table.cellText(row, *table.tableColumns().front()).value_or(""));
+        return names;
+    };
+    for (const auto& picker : pickers) {
+        SCOPED_TRACE(picker.name);
+        picker.open();
+        ASSERT_TRUE(picker.list->superview() && picker.list->window() && picker.list->window()->isVisible());
+        const bool startsTicked = picker.box->state() == ui::ControlState::On;
+        for (const bool ticked : {!startsTicked, startsTicked}) {
+            ASSERT_TRUE(user().click(*picker.box));
+            ASSERT_EQ(picker.box->state() == ui::ControlState::On, ticked);
+            EXPECT_EQ(picker.twin->state(), picker.box->state()) << "the two boxes show one choice";
+            EXPECT_EQ(shownNames(*picker.list), ticked ? std::vector<std::string>{"Editor"}
+                                                       : (std::vector<std::string>{"backup-script", "Editor"}))
+                << (ticked ? "ticked" : "unticked");
+        }
+        user().clickOutside();
+    }
 }
 
 TEST_F(TriggerSheetByHand, TheListMovesSwitchesAndEditsItsTriggersAndTheirExceptions) {

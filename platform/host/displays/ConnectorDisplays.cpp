@@ -168,10 +168,12 @@ void ConnectorDisplays::followToolkitScale(RunLoop& loop, const char* xDisplay, 
         return;
     }
     if (xDisplay == nullptr) return;
-    scaleWatch_ = XSettingsThemeWatch::start(xDisplay, loop, "Gdk/WindowScalingFactor",
-                                             [useScale](const std::optional<std::string>& scale) {
-                                                 useScale(scale ? parseInteger(*scale) : std::nullopt);
-                                             });
+    const auto useSetting = [useScale](const std::optional<std::string>& scale) {
+        useScale(scale ? parseInteger(*scale) : std::nullopt);
+    };
+    scaleWatch_ = XSettingsThemeWatch::start(xDisplay, loop, "Gdk/WindowScalingFactor", useSetting);
+    // Known at once: the windows centred at launch are placed before the main loop runs.
+    if (scaleWatch_) useSetting(scaleWatch_->reading());
 }
 
 std::vector<ui::Screen> ConnectorDisplays::screensFor(const std::vector<DisplayConnector>& connectors,

@@ -88,13 +88,7 @@ private:
     void changed() {
         const int index = gtk_combo_box_get_active(GTK_COMBO_BOX(widget()));
         const auto item = popUp_.itemAtIndex(index);
-        context_.act([&] {
-            if (menuOpen()) {
-                context_.input.chooseMenuItem(item);
-            } else {
-                context_.input.choose(popUp_, item);
-            }
-        });
+        context_.act([&] { context_.input.choose(popUp_, item); });
     }
 
     // The menu goes down before its item is activated: the close waits for

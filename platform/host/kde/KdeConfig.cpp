@@ -136,7 +136,12 @@ std::vector<std::filesystem::path> plasmaStyleFolders(const std::vector<std::fil
 
 ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& configFolders,
                                const std::vector<std::filesystem::path>& dataFolders) {
-    for (const auto& folder : plasmaStyleFolders(dataFolders, plasmaStyleName(configFolders, dataFolders))) {
+    return plasmaStyleLook(plasmaStyleName(configFolders, dataFolders), configFolders, dataFolders);
+}
+
+ui::Appearance plasmaStyleLook(std::string_view style, const std::vector<std::filesystem::path>& configFolders,
+                               const std::vector<std::filesystem::path>& dataFolders) {
+    for (const auto& folder : plasmaStyleFolders(dataFolders, style)) {
         if (isFile(folder / "colors")) return windowLookIn(folder / "colors");
     }
     return colorSchemeLook(configFolders, dataFolders);

@@ -52,5 +52,8 @@ std::vector<std::filesystem::path> plasmaStyleFolders(const std::vector<std::fil
 // a style without one, the colour scheme's.
 ui::Appearance plasmaStyleLook(const std::vector<std::filesystem::path>& configFolders,
                                const std::vector<std::filesystem::path>& dataFolders);
+// The same for the named style.
+ui::Appearance plasmaStyleLook(std::string_view style, const std::vector<std::filesystem::path>& configFolders,
+                               const std::vector<std::filesystem::path>& dataFolders);
 
 }  // namespace platform::host::kde

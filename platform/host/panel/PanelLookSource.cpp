@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/host/files/ConfigFilesWatch.h"
+#include "platform/host/dbus/BusConnections.h"
 #include "platform/host/kde/KdeConfig.h"
+#include "platform/host/kde/PlasmaShellStart.h"
 #include "platform/host/xfce/XfconfChannel.h"
 #include "platform/ui/Changes.h"
 
@@ -11,7 +13,7 @@ namespace platform::host::panel {
 PanelLookSource::PanelLookSource(RunLoop& loop, Log& log, Desktop desktop)
     : loop_(loop), log_(log), desktop_(std::move(desktop)) {}
 
-PanelLookSource::~PanelLookSource() = default;
+PanelLookSource::~PanelLookSource() { *alive_ = false; }
 
 ui::Appearance PanelLookSource::lookFor(const std::string& watcherProgram) {
     PanelLookFacts facts;
@@ -78,24 +80,39 @@ void PanelLookSource::followShell() {
 
 void PanelLookSource::followPlasma() {
     if (plasmaStyle_) return;
-    styleName_ = kde::plasmaStyleName(desktop_.configFolders, desktop_.dataFolders);
+    styleName_ = drawnPlasmaStyle().first;
     // Watched before the first read: nothing written in between goes unseen.
     watched_ = plasmaFiles();
     watch_ = ConfigFilesWatch::start(loop_, log_, watched_.folders, watched_.names, [this] { readPlasma(); });
-    plasmaStyle_ = kde::plasmaStyleLook(desktop_.configFolders, desktop_.dataFolders);
+    // A plasmashell started again reads the defaults it left waiting.
+    if (desktop_.bus != nullptr && desktop_.plasmaShellStarted) {
+        desktop_.bus->watchNameOwner(dbus::BusKind::Session, "org.kde.plasmashell",
+                                     [this, alive = alive_](sd_bus_message*) {
+                                         if (*alive) readPlasma();
+                                     });
+    }
+    plasmaStyle_ = drawnPlasmaStyle().second;
 }
 
 void PanelLookSource::readPlasma() {
     // Another style or colour scheme: its own files are watched from now on.
-    styleName_ = kde::plasmaStyleName(desktop_.configFolders, desktop_.dataFolders);
+    const auto [name, style] = drawnPlasmaStyle();
+    styleName_ = name;
     if (auto files = plasmaFiles(); files != watched_) {
         watched_ = std::move(files);
         watch_->setFiles(watched_.folders, watched_.names);
     }
-    const ui::Appearance style = kde::plasmaStyleLook(desktop_.configFolders, desktop_.dataFolders);
     if (style == plasmaStyle_) return;
     plasmaStyle_ = style;
     ui::announceInterfaceChange();
+}
+
+std::pair<std::string, ui::Appearance> PanelLookSource::drawnPlasmaStyle() const {
+    const auto started = desktop_.plasmaShellStarted ? desktop_.plasmaShellStarted() : std::nullopt;
+    std::string name = kde::plasmaStyleName(kde::foldersPlasmaShellRead(desktop_.configFolders, started),
+                                            desktop_.dataFolders);
+    const ui::Appearance look = kde::plasmaStyleLook(name, desktop_.configFolders, desktop_.dataFolders);
+    return {std::move(name), look};
 }
 
 // plasmarc and the colour scheme's files, and the drawn style's own.

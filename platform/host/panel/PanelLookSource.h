@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/kde/KdeConfig.h"
@@ -30,8 +32,10 @@ namespace platform::host::panel {
 // files (plasmarc and kdeglobals in the configuration folders, the drawn
 // style's own files and the colour scheme's file in the data folders) are read once its panel is first
 // asked for and again whenever one of them changes, also where it did not
-// exist yet (the interface is then told of a change, so the icon is drawn
-// anew). Xfce's panel settings (its dark mode, each panel's background) are
+// exist yet, and when plasmashell starts again (the interface is then told
+// of a change, so the icon is drawn anew). The style is the one plasmashell
+// draws: a Global Theme's defaults written since it started wait for its
+// next start (kde::foldersPlasmaShellRead). Xfce's panel settings (its dark mode, each panel's background) are
 // read once its panel is first asked for and followed as the settings daemon
 // says they change, and the desktop's backdrop from the first time the
 // panel's own colour is see-through; the shell's top bar likewise (ShellTopBar); nothing is
@@ -50,6 +54,8 @@ public:
         std::vector<std::filesystem::path> themeFolders = {};  // gtkThemeFolders: the shell's user themes are there too
         // Whether a compositor runs on the screen (see-through windows blended); none: taken as running.
         std::function<bool()> composited = {};
+        // When the running plasmashell started (kde::plasmaShellStarted); none: the files are taken as drawn.
+        std::function<std::optional<std::chrono::system_clock::time_point>()> plasmaShellStarted = {};
     };
     PanelLookSource(RunLoop& loop, Log& log, Desktop desktop);
     ~PanelLookSource();
@@ -62,6 +68,8 @@ public:
 private:
     void followPlasma();
     void readPlasma();
+    // The Plasma style the running plasmashell draws, and its look.
+    std::pair<std::string, ui::Appearance> drawnPlasmaStyle() const;
     kde::SchemeFiles plasmaFiles() const;
     void followXfce();
     void followXfceBackdrop();
@@ -82,6 +90,7 @@ private:
     std::string backdropSaid_;
     std::shared_ptr<void> xfceDesktop_;
     std::unique_ptr<ShellTopBar> shell_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform::host::panel

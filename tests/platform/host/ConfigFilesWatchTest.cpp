@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Clock.h"
@@ -159,6 +160,51 @@ TEST(ConfigFilesWatchTest, PlasmasPanelFollowsTheFirstChangeOnANewAccount) {
     ASSERT_TRUE(linkIntoPlace(user / "kdeglobals", "[Colors:Window]\nBackgroundNormal=32,35,38\n"));
     EXPECT_TRUE(soon(loop, [&] { return source.lookFor("plasmashell") == platform::ui::Appearance::Dark; }));
     platform::ui::unobserveInterfaceChanges(counting);
+}
+
+// A Global Theme chosen on a new account writes its Plasma style into the
+// defaults' folder, which the running plasmashell reads only when it starts:
+// its panel stays as it was until the next login, and so does the icon's
+// look; a plasmashell started after the change draws it. Where its start is
+// not known, the files are taken as drawn.
+TEST(ConfigFilesWatchTest, PlasmasPanelKeepsTheStyleThePlasmashellDrawsUntilItStartsAgain) {
+    TemporaryFolder root;
+    const fs::path user = root.path() / "config", defaults = user / "kdedefaults", system = root.path() / "share";
+    fs::create_directories(user);
+    installStyle(system, "default", nullptr);
+    installStyle(system, "breeze-dark", kDarkStyle);
+    using Started = std::optional<std::chrono::system_clock::time_point>;
+    Started started = std::chrono::system_clock::now() - std::chrono::hours(1);
+    const auto desktop = [&](bool startKnown) {
+        platform::host::panel::PanelLookSource::Desktop d{{user, defaults}, {system}, "KDE", nullptr, nullptr};
+        if (startKnown) d.plasmaShellStarted = [&started] { return started; };
+        return d;
+    };
+    platform::RunLoop loop{watchClock};
+    platform::host::panel::PanelLookSource running(loop, watchLog, desktop(true));
+    EXPECT_EQ(running.lookFor("plasmashell"), platform::ui::Appearance::Light);
+
+    // Breeze Twilight chosen: the panel Plasma draws stays light.
+    fs::create_directories(defaults);
+    ASSERT_TRUE(linkIntoPlace(defaults / "plasmarc", "[Theme]\nname=breeze-dark\n"));
+    EXPECT_FALSE(soon(loop, [&] { return running.lookFor("plasmashell") == platform::ui::Appearance::Dark; }, 1500ms))
+        << "the icon took the style plasmashell has not taken";
+
+    // The next login: Korvane and plasmashell start again, after the change.
+    struct Login {
+        const char* name;
+        std::optional<std::chrono::hours> plasmashellStarted;  // from now; none: not known
+        platform::ui::Appearance look;
+    };
+    const Login logins[] = {{"plasmashell still the one from before", std::chrono::hours(-1), platform::ui::Appearance::Light},
+                            {"plasmashell started again", std::chrono::hours(0), platform::ui::Appearance::Dark},
+                            {"its start not known", std::nullopt, platform::ui::Appearance::Dark}};
+    for (const auto& login : logins) {
+        SCOPED_TRACE(login.name);
+        started = std::chrono::system_clock::now() + login.plasmashellStarted.value_or(std::chrono::hours(0));
+        platform::host::panel::PanelLookSource next(loop, watchLog, desktop(login.plasmashellStarted.has_value()));
+        EXPECT_EQ(next.lookFor("plasmashell"), login.look);
+    }
 }
 
 // The style's own colours are followed too: a style chosen whose name says

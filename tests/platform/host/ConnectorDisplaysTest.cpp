@@ -99,6 +99,16 @@ TEST(ConnectorDisplaysTest, TheScreensAreInPointsAtTheToolkitsScale) {
     // Else the settings manager's, followed as it changes.
     XSettingsManager manager(xvfb.name(), "Gdk/WindowScalingFactor", XSettingsManager::Kind::WholeNumber);
     manager.start("2");
+    {
+        // Taken at once: the windows centred at launch are placed before the loop runs.
+        platform::ui::Screens shown(local);
+        auto monitors = platform::host::openRandrMonitors();
+        ASSERT_TRUE(monitors);
+        ConnectorDisplays displays(std::move(*monitors));
+        displays.follow(loop, shown);
+        displays.followToolkitScale(loop, xvfb.name().c_str(), nullptr);
+        EXPECT_EQ(shown.screens()[0].frame.width, 1280) << "the settings manager's scale came only with the loop";
+    }
     EXPECT_EQ(widthWith(nullptr, nullptr, "2"), 1280);
     EXPECT_EQ(widthWith(nullptr, &manager, "1"), 2560);
     EXPECT_EQ(widthWith("1", &manager, "1"), 2560);

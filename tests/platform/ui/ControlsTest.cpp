@@ -1,4 +1,7 @@
 // Controls: what code sets is observable, what the user does sends actions.
+#include <functional>
+#include <utility>
+
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -106,6 +109,34 @@ TEST_F(PopUpButtonTest, TheUsersChoiceSelectsThenActsAfterTheMenuClosed) {
     EXPECT_FALSE(user.choose(popUp, 1));  // the separator cannot be chosen
     EXPECT_EQ(events, (std::vector<std::string>{"will open", "did close", "action, tag -2", "will open", "did close"}));
     EXPECT_EQ(popUp.selectedTag(), -2);
+    popUp.menu()->setDelegate(nullptr);
+}
+
+// A pop-up whose menu is filled as it opens (the devices attached now): the
+// user's choice is among what the open menu holds, as a person sees it.
+TEST_F(PopUpButtonTest, TheUsersChoiceIsAmongWhatTheMenuHoldsOnceOpen) {
+    struct Refill : MenuDelegate {
+        PopUpButton* popUp = nullptr;
+        void menuWillOpen(Menu&) override {
+            popUp->removeAllItems();
+            popUp->addItemsWithTitles({"Headphones", "Speakers"});
+            popUp->lastItem()->setTag(7);
+        }
+    };
+    Refill refill;
+    refill.popUp = &popUp;
+    popUp.menu()->setDelegate(&refill);
+    const std::pair<const char*, std::function<bool()>> choices[] = {
+        {"by index", [&] { return user.choose(popUp, 1); }},
+        {"by title", [&] { return user.chooseTitle(popUp, "Speakers"); }},
+        {"by tag", [&] { return user.chooseTag(popUp, 7); }},
+    };
+    for (const auto& [how, choose] : choices) {
+        SCOPED_TRACE(how);
+        popUp.selectItemAtIndex(0);
+        EXPECT_TRUE(choose());
+        EXPECT_EQ(popUp.titleOfSelectedItem(), "Speakers");
+    }
     popUp.menu()->setDelegate(nullptr);
 }
 
