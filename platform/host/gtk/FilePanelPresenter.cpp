@@ -128,7 +128,9 @@ void FilePanelPresenter::responded(int response) {
     std::vector<std::string> paths;
     const bool ok = response == GTK_RESPONSE_ACCEPT;
     if (ok) {
-        GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser_));
+        // As addresses: a portal's chooser may hand a file of no local path,
+        // which the panel's answer then names (a file name list would drop it unsaid).
+        GSList* files = gtk_file_chooser_get_uris(GTK_FILE_CHOOSER(chooser_));
         for (GSList* file = files; file != nullptr; file = file->next) {
             paths.emplace_back(static_cast<const char*>(file->data));
         }

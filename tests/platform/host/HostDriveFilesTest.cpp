@@ -237,14 +237,14 @@ TEST_F(DriveMountedAnywhere, IsChosenInThePaneAndWrittenDuringASession) {
 
     ASSERT_TRUE(user().click(*app().rizorAvude().enableBox));
     ASSERT_TRUE(user().click(*app().rizorAvude().showInMenuBox));
-    user().answerNextPanel({true, {drive.string() + "/"}});
+    user().answerNextPanel({true, {drive.string()}});
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
     EXPECT_EQ((*app().rizorAvude().drives->arrangedObjectAt(0))["Name"].stringOr(""), "backup");
     EXPECT_FALSE(logged("PATH IS NOT LOCAL!")) << "a drive of this machine";
     // A folder inside the drive is written there: the rows say which folder.
     fs::create_directories(drive / "photos");
-    user().answerNextPanel({true, {(drive / "photos").string() + "/"}});
+    user().answerNextPanel({true, {(drive / "photos").string()}});
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     EXPECT_EQ(tableRows(), (std::vector<std::string>{"backup", (drive / "photos").string()}));
 
