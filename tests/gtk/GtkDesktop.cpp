@@ -137,16 +137,6 @@ void GtkDesktop::pressKeyWith(std::initializer_list<guint> held, guint key) cons
     XFlush(input_);
 }
 
-void GtkDesktop::clickWith(std::initializer_list<guint> held, GdkPoint at) const {
-    if (!xHands()) return;
-    XTestFakeMotionEvent(input_, -1, at.x, at.y, CurrentTime);
-    for (const guint modifier : held) XTestFakeKeyEvent(input_, XKeysymToKeycode(input_, modifier), True, CurrentTime);
-    XTestFakeButtonEvent(input_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(input_, 1, False, CurrentTime);
-    for (const guint modifier : held) XTestFakeKeyEvent(input_, XKeysymToKeycode(input_, modifier), False, CurrentTime);
-    XFlush(input_);
-}
-
 void GtkDesktop::drag(GdkPoint from, GdkPoint to, const std::function<void()>& betweenSteps) const {
     if (!xHands()) return;
     XTestFakeMotionEvent(input_, -1, from.x, from.y, CurrentTime);

@@ -90,8 +90,6 @@ public:
     // A key pressed and released while the modifier keys (GDK key values) are
     // held, wherever the keyboard goes.
     void pressKeyWith(std::initializer_list<guint> held, guint key) const;
-    // A left click at the point while the modifier keys (GDK key values) are held.
-    void clickWith(std::initializer_list<guint> held, GdkPoint at) const;
     // The left button pressed at one point, the pointer moved in steps to the
     // other (the program's pending work run between steps) and released there.
     void drag(GdkPoint from, GdkPoint to, const std::function<void()>& betweenSteps) const;

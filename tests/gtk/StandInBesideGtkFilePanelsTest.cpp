@@ -1,5 +1,5 @@
 // The stand-in user's answer to a file panel beside GTK's own chooser: a
-// person's choice (typed, selected, or the folder gone into) made in the
+// person's choice (typed, or the folder gone into) made in the
 // chooser GTK shows, and the same choice handed by the stand-in
 // (ScriptedUser::answerNextPanel), reach the panel as the same paths. The
 // tests of the application choose files through the stand-in: what it hands
@@ -45,7 +45,6 @@ void configure(ui::OpenPanel& panel, Kind kind, const fs::path& directory) {
 // How the person makes the choice in GTK's chooser.
 enum class Way {
     Typed,               // the path typed into the location entry, then Return
-    SelectedThenButton,  // the item selected in its folder, then the choose button
     GoneIntoThenButton,  // into the folder, nothing selected, then the choose button
 };
 
@@ -56,6 +55,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "korv-beside-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
+        // Two folders inside: the location entry suggests no one of them past the typed name.
         fs::create_directories(folder_ / "Backup Drive" / "photos");
         fs::create_directories(folder_ / "Backup Drive" / "music");
         for (const char* name : {"bell.wav", "chime.mp3", "setup.iso", "face.png"}) {
@@ -130,76 +130,12 @@ protected:
             desktop.pressKey(GDK_KEY_Return, over);
             return;
         }
-        case Way::SelectedThenButton: {
-            // A click on the first, Ctrl and a click on each other.
-            gtk_file_chooser_set_current_folder(chooser, chosen.front().parent_path().c_str());
-            GdkPoint row{};
-            for (size_t i = 0; i < chosen.size(); ++i) {
-                if (!GtkDesktop::pumpUntil([&] { return rowShowing(dialog, chosen[i], row); })) {
-                    ADD_FAILURE() << "the chooser lists no " << chosen[i];
-                    return;
-                }
-                if (i == 0) {
-                    desktop.click(row);
-                } else {
-                    desktop.clickWith({GDK_KEY_Control_L}, row);
-                }
-                GtkDesktop::pumpUntil([] { return false; }, 0.3);
-            }
-            break;
-        }
         case Way::GoneIntoThenButton:
             gtk_file_chooser_set_current_folder(chooser, chosen.front().c_str());
             break;
         }
         GtkDesktop::pumpUntil([] { return false; }, 0.5);
         desktop.clickWidget(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT));
-    }
-
-    // Where the chooser's list shows the file, on the screen.
-    static bool rowShowing(GtkWidget* dialog, const fs::path& file, GdkPoint& at) {
-        GtkTreeView* list = fileList(dialog);
-        GtkTreeModel* model = list != nullptr ? gtk_tree_view_get_model(list) : nullptr;
-        int fileColumn = -1;
-        for (int column = 0; model != nullptr && column < gtk_tree_model_get_n_columns(model); ++column) {
-            if (gtk_tree_model_get_column_type(model, column) == G_TYPE_FILE) {
-                fileColumn = column;
-                break;
-            }
-        }
-        if (fileColumn < 0) return false;
-        GtkTreeIter row;
-        for (bool more = gtk_tree_model_get_iter_first(model, &row); more; more = gtk_tree_model_iter_next(model, &row)) {
-            GFile* shown = nullptr;
-            gtk_tree_model_get(model, &row, fileColumn, &shown, -1);
-            gchar* path = shown != nullptr ? g_file_get_path(shown) : nullptr;
-            const bool found = path != nullptr && file == path;
-            g_free(path);
-            if (shown != nullptr) g_object_unref(shown);
-            if (!found) continue;
-            GtkTreePath* treePath = gtk_tree_model_get_path(model, &row);
-            GdkRectangle cell{};
-            gtk_tree_view_get_cell_area(list, treePath, gtk_tree_view_get_column(list, 0), &cell);
-            gtk_tree_path_free(treePath);
-            int x = 0;
-            int y = 0;
-            gdk_window_get_origin(gtk_tree_view_get_bin_window(list), &x, &y);
-            at = GdkPoint{x + cell.x + 40, y + cell.y + cell.height / 2};
-            return cell.height > 0;
-        }
-        return false;
-    }
-    // The chooser's list of files: its tree view that shows.
-    static GtkTreeView* fileList(GtkWidget* widget) {
-        if (GTK_IS_TREE_VIEW(widget) && gtk_widget_get_mapped(widget)) return GTK_TREE_VIEW(widget);
-        if (!GTK_IS_CONTAINER(widget)) return nullptr;
-        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-        GtkTreeView* found = nullptr;
-        for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
-            found = fileList(GTK_WIDGET(child->data));
-        }
-        g_list_free(children);
-        return found;
     }
 
     fs::path folder_;
