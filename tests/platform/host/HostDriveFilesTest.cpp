@@ -20,6 +20,8 @@
 
 #include "core/SessionStartCode.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
 #include "platform/host/files/HostDownloadFiles.h"
 #include "platform/host/files/HostDriveFolders.h"
 #include "tests/app/SessionFixture.h"
@@ -279,6 +281,9 @@ TEST_F(DriveMountedAnywhere, TheSystemDisksRootKeepsTheHomeFolderAwake) {
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     ASSERT_EQ(alertsTitled("alert_rizoravude_tech_det_title"), 1u);
+    // The alert names the home folder as the table does.
+    EXPECT_EQ(user().alertsShown().back()->informativeText(),
+              platform::format(sim().strings->localized("alert_rizoravude_tech_det_body"), {home.string()}));
     ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
     const platform::Value record = *app().rizorAvude().drives->arrangedObjectAt(0);
     EXPECT_EQ(record["Path"].stringOr(""), home.string() + "/");
