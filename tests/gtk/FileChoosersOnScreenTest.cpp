@@ -68,7 +68,8 @@ TEST_F(FileChoosersOnScreen, EachChooserSaysWhatToChooseAndNamesItsFiles) {
 // A person adds a drive in the drive keep-alive pane: GTK's chooser opens in
 // the folder of drives, the drive's folder name is typed into its location
 // entry (Ctrl+L; a suggestion past the name taken back with Delete) and
-// chosen with Return; the drive's row shows in the pane's table.
+// chosen with Return; the drive's row shows in the pane's table. The chooser
+// offers no new folder: a drive is chosen, not made.
 TEST_F(FileChoosersOnScreen, ADriveChosenInTheChooserShowsInTheDrivesTable) {
     const std::filesystem::path drive = sim().volumesFolder / "Backup Drive";
     std::filesystem::create_directories(drive / "photos");
@@ -86,10 +87,12 @@ TEST_F(FileChoosersOnScreen, ADriveChosenInTheChooserShowsInTheDrivesTable) {
     }));
 
     bool typed = false;
+    bool offersNewFolder = true;
     answerModalRunsOnScreen([&] {
         GtkWidget* dialog = shown::fileChooser();
         if (dialog == nullptr || typed) return;
         typed = true;
+        offersNewFolder = gtk_file_chooser_get_create_folders(GTK_FILE_CHOOSER(dialog));
         GtkDesktop& desktop = *GtkDesktop::shared();
         GtkDesktop::pumpUntil([] { return false; }, 0.5);
         const GdkPoint over = GtkDesktop::screenPoint(dialog);
@@ -107,6 +110,7 @@ TEST_F(FileChoosersOnScreen, ADriveChosenInTheChooserShowsInTheDrivesTable) {
     });
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     EXPECT_TRUE(typed) << "no chooser came";
+    EXPECT_FALSE(offersNewFolder) << "a drive is chosen, not made";
     std::vector<std::vector<std::string>> rows;
     EXPECT_TRUE(pumpUntil([&] {
         const auto shownTable = shown::table(table);

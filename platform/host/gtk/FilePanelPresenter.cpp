@@ -87,11 +87,12 @@ FilePanelPresenter::FilePanelPresenter(Ref<ui::SavePanel> panel, PresenterContex
       chooser_(gtk_file_chooser_native_new(titleOf(*panel_), parent, actionFor(*panel_),
                                            panel_->prompt().empty() ? nullptr : panel_->prompt().c_str(), nullptr)) {
     auto* chooser = GTK_FILE_CHOOSER(chooser_);
+    // A folder chooser offers a new folder unless told not to.
+    gtk_file_chooser_set_create_folders(chooser, panel_->canCreateDirectories());
     if (const auto* open = dynamic_cast<const ui::OpenPanel*>(panel_.get())) {
         gtk_file_chooser_set_select_multiple(chooser, open->allowsMultipleSelection());
     } else {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-        gtk_file_chooser_set_create_folders(chooser, panel_->canCreateDirectories());
         if (!panel_->nameFieldStringValue().empty()) {
             gtk_file_chooser_set_current_name(chooser, panel_->nameFieldStringValue().c_str());
         }
