@@ -1,5 +1,5 @@
 // The stand-in user's answer to a file panel beside GTK's own chooser: a
-// person's choice (typed, or the folder gone into) made in the
+// person's choice (typed, clicked, or the folder gone into) made in the
 // chooser GTK shows, and the same choice handed by the stand-in
 // (ScriptedUser::answerNextPanel), reach the panel as the same paths. The
 // tests of the application choose files through the stand-in: what it hands
@@ -45,6 +45,7 @@ void configure(ui::OpenPanel& panel, Kind kind, const fs::path& directory) {
 // How the person makes the choice in GTK's chooser.
 enum class Way {
     Typed,               // the path typed into the location entry, then Return
+    SelectedThenButton,  // the item clicked in its folder, then the choose button
     GoneIntoThenButton,  // into the folder, nothing selected, then the choose button
 };
 
@@ -130,12 +131,61 @@ protected:
             desktop.pressKey(GDK_KEY_Return, over);
             return;
         }
+        case Way::SelectedThenButton: {
+            gtk_file_chooser_set_current_folder(chooser, chosen.front().parent_path().c_str());
+            GdkPoint row{};
+            if (!GtkDesktop::pumpUntil([&] { return rowShowing(dialog, chosen.front(), row); })) {
+                ADD_FAILURE() << "the chooser lists no " << chosen.front();
+                return;
+            }
+            // The pointer rests on the row before the click, as a hand's does.
+            desktop.typeText("", row);
+            GtkDesktop::pumpUntil([] { return false; }, 0.3);
+            desktop.click(row);
+            GtkDesktop::pumpUntil([] { return false; }, 0.3);
+            break;
+        }
         case Way::GoneIntoThenButton:
             gtk_file_chooser_set_current_folder(chooser, chosen.front().c_str());
             break;
         }
         GtkDesktop::pumpUntil([] { return false; }, 0.5);
         desktop.clickWidget(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT));
+    }
+
+    // Where the chooser's list shows the file, on the screen.
+    static bool rowShowing(GtkWidget* dialog, const fs::path& file, GdkPoint& at) {
+        GtkWidget* found = shown::findWidget(dialog, GTK_TYPE_TREE_VIEW);
+        GtkTreeView* list = found != nullptr && gtk_widget_get_mapped(found) ? GTK_TREE_VIEW(found) : nullptr;
+        GtkTreeModel* model = list != nullptr ? gtk_tree_view_get_model(list) : nullptr;
+        int fileColumn = -1;
+        for (int column = 0; model != nullptr && column < gtk_tree_model_get_n_columns(model); ++column) {
+            if (gtk_tree_model_get_column_type(model, column) == G_TYPE_FILE) {
+                fileColumn = column;
+                break;
+            }
+        }
+        if (fileColumn < 0) return false;
+        GtkTreeIter row;
+        for (bool more = gtk_tree_model_get_iter_first(model, &row); more; more = gtk_tree_model_iter_next(model, &row)) {
+            GFile* shownFile = nullptr;
+            gtk_tree_model_get(model, &row, fileColumn, &shownFile, -1);
+            gchar* path = shownFile != nullptr ? g_file_get_path(shownFile) : nullptr;
+            const bool same = path != nullptr && file == path;
+            g_free(path);
+            if (shownFile != nullptr) g_object_unref(shownFile);
+            if (!same) continue;
+            GtkTreePath* treePath = gtk_tree_model_get_path(model, &row);
+            GdkRectangle cell{};
+            gtk_tree_view_get_cell_area(list, treePath, gtk_tree_view_get_column(list, 0), &cell);
+            gtk_tree_path_free(treePath);
+            int x = 0;
+            int y = 0;
+            gdk_window_get_origin(gtk_tree_view_get_bin_window(list), &x, &y);
+            at = GdkPoint{x + cell.x + 40, y + cell.y + cell.height / 2};
+            return cell.height > 0;
+        }
+        return false;
     }
 
     fs::path folder_;
@@ -151,6 +201,9 @@ TEST_F(StandInBesideGtkFilePanels, AChoiceInGtksChooserAndTheStandInsAnswerReach
     };
     const Case cases[] = {
         {"a drive's folder typed", Kind::Folder, Way::Typed, {drive}},
+        {"a drive's folder clicked", Kind::Folder, Way::SelectedThenButton, {drive}},
+        {"a picture clicked", Kind::Picture, Way::SelectedThenButton, {folder_ / "face.png"}},
+        {"a sound clicked", Kind::Sounds, Way::SelectedThenButton, {folder_ / "chime.mp3"}},
         {"a drive's folder gone into", Kind::Folder, Way::GoneIntoThenButton, {drive / "photos"}},
         {"a download typed", Kind::AnyFile, Way::Typed, {folder_ / "setup.iso"}},
         {"a sound typed", Kind::Sounds, Way::Typed, {folder_ / "bell.wav"}},
