@@ -23,6 +23,12 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+// A folder as a person reads it: its path without the closing "/".
+std::string asShown(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 void showPlainAlert(platform::Platform& platform, const std::string& title, const std::string& body) {
     auto alert = std::make_shared<ui::Alert>(*platform.application);
     alert->setMessageText(title);
@@ -78,7 +84,7 @@ KorvBookmark::Choice KorvBookmark::scopeABookmark(ui::ArrayController<Value>& li
         const char* home = std::getenv("HOME");
         folder = withSlash(home && *home ? home : "/");
         showPlainAlert(platform_, strings.localized("alert_rizoravude_tech_det_title"),
-                       platform::format(strings.localized("alert_rizoravude_tech_det_body"), {"file://" + folder}));
+                       platform::format(strings.localized("alert_rizoravude_tech_det_body"), {asShown(folder)}));
     }
     createBookmark(folder, list);
     const bool writable = platform_.driveFolders && platform_.driveFolders->isWritable(folder);

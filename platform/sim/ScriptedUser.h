@@ -133,13 +133,6 @@ public:
         static AlertAnswer waiting(double seconds);
     };
     void answerNextAlert(AlertAnswer answer);
-
-    struct PanelAnswer {
-        bool ok = true;
-        std::vector<std::string> paths;
-        double after = 0.0;
-    };
-    void answerNextPanel(PanelAnswer answer);
     size_t pendingAnswers() const { return alertAnswers_.size() + panelAnswers_.size(); }
 
     // Every alert and panel shown (modally or as a sheet), in order.
@@ -147,6 +140,18 @@ public:
     std::vector<Ref<ui::Alert>> alertsShown() const;
     // Answers the alert shown as a sheet of the window.
     bool answerSheet(ui::Window& parent, size_t button, bool tickSuppression = false);
+
+    // --- A person's answers, in the shape the desktop's presenters hand them ------------
+    // Each is held beside its GTK presenter by a test (tests/gtk/StandInBesideGtk*Test.cpp).
+
+    // A file panel's answer: the paths as the chooser hands them (a folder
+    // without a closing "/"; a file: address is taken as its path).
+    struct PanelAnswer {
+        bool ok = true;
+        std::vector<std::string> paths;
+        double after = 0.0;
+    };
+    void answerNextPanel(PanelAnswer answer);
 
     // --- Popovers, windows, focus, system -------------------------------------------------
     // A click outside every popover (on the desktop or another application).

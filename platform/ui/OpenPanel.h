@@ -20,10 +20,16 @@ public:
 
     // Refused (false) for several paths without multiple selection, a folder
     // when folders cannot be chosen, a file when files cannot be, or a file of
-    // a type not allowed. Whether a path is a folder is told by a trailing "/".
+    // a type not allowed. Folders come as choosers name them, without a
+    // closing "/".
     bool choose(std::vector<std::string> paths) override;
 
 private:
+    // What the file system says the path is. A chooser hands only what the
+    // panel lets a person choose: a path not (or no longer) there is taken as
+    // a folder when the panel chooses only folders.
+    bool isFolder(const std::string& path) const;
+
     bool chooseFiles_ = true;
     bool chooseDirectories_ = false;
     bool multiple_ = false;

@@ -5,6 +5,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ChosenPaths.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MenuTracking.h"
@@ -213,9 +214,13 @@ bool UserInput::pressAlertKey(Alert& alert, std::string_view key) {
     return taken;
 }
 
-void UserInput::answerPanel(SavePanel& panel, bool ok, std::vector<std::string> paths) {
+void UserInput::answerPanel(SavePanel& panel, bool ok, std::vector<std::string> handed) {
+    ChosenPaths chosen = chosenPaths(handed);
+    for (const std::string& address : chosen.leftOut) {
+        app_.log().write("Chosen item not used, it is no file of this machine: " + address);
+    }
     app_.sendEvent(mouseUp(), [&] {
-        if (!ok || !panel.choose(std::move(paths))) {
+        if (!ok || !panel.choose(std::move(chosen.paths))) {
             panel.cancel();
         }
     });

@@ -78,8 +78,9 @@ public:
     // --- Alerts, panels, windows ------------------------------------------------
     bool pressAlertButton(Alert& alert, size_t button);
     bool pressAlertKey(Alert& alert, std::string_view key);
-    // OK with the paths (Cancel when they are refused), or Cancel.
-    void answerPanel(SavePanel& panel, bool ok, std::vector<std::string> paths);
+    // OK with the chosen files (Cancel when they are refused), or Cancel. The
+    // files as the chooser hands them: paths or file: addresses (see ChosenPaths).
+    void answerPanel(SavePanel& panel, bool ok, std::vector<std::string> handed);
     // A click outside every popover.
     void clickOutside();
     // The window's close button. A sheet has none of its own: a close asked

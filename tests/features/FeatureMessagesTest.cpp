@@ -49,14 +49,14 @@ TEST_F(FeatureMessages, EachComesUpInFrontWithItsTitle) {
              auto& drives = *sim().system().driveFolders;
              drives.addFolder("/media/user/Locked/", {.volume = "Locked", .writable = false});
              drives.mount("Locked");
-             user().answerNextPanel({true, {"/media/user/Locked/"}});
+             user().answerNextPanel({true, {"/media/user/Locked"}});
              user().answerNextAlert(Answer::pressing(0));
              app().rizorAvude().addDrive();
          },
          "drive_alive_write_err_title"},
         {"a folder that gives no bookmark",
          [this] {
-             user().answerNextPanel({true, {"/media/user/Gone/"}});
+             user().answerNextPanel({true, {"/media/user/Gone"}});
              user().answerNextAlert(Answer::pressing(0));  // not on a local volume
              user().answerNextAlert(Answer::pressing(0));
              app().rizorAvude().addDrive();

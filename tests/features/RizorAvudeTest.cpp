@@ -123,14 +123,14 @@ TEST_F(RizorAvude, ADriveIsKeptAwakeOnTheTimerAndListedInTheMenu) {
 
 TEST_F(RizorAvude, ANotWritableChoiceIsRemovedAgainWithAnAlert) {
     drives().addFolder("/media/user/Locked/", {"Locked", true, false});
-    user().answerNextPanel({true, {"/media/user/Locked/"}});
+    user().answerNextPanel({true, {"/media/user/Locked"}});
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
     app().rizorAvude().addDrive();
     EXPECT_EQ(app().rizorAvude().drives->arrangedCount(), 0u);
     EXPECT_TRUE(logged("Removed bookmark, notifying user..."));
 
     drives().addFolder("/media/user/Music/", {"Music"});
-    user().answerNextPanel({true, {"/media/user/Music/"}});
+    user().answerNextPanel({true, {"/media/user/Music"}});
     app().rizorAvude().addDrive();
     ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u);
     const Value record = *app().rizorAvude().drives->arrangedObjectAt(0);

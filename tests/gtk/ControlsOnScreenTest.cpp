@@ -22,6 +22,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/gtk/ModelOnScreen.h"
+#include "tests/gtk/ShownByGtk.h"
 
 // Last: the X headers define macros that clash with names above.
 #include <gdk/gdkx.h>
@@ -106,6 +107,32 @@ TEST_F(ControlsOnScreen, TheModelsChangesShowInTheWidgets) {
     field_->setHidden(true);
     EXPECT_TRUE(pumpUntil([&] { return !gtk_widget_get_visible(widget(*field_)); }));
     EXPECT_TRUE(pumpUntil([&] { return mapped(presenters_->widgetOf(*label_)); }));
+}
+
+// A person's own picture may be far taller than a line of text: in a
+// pop-up's row it is drawn no taller than the line, so the closed pop-up keeps
+// its height and stays clear of the row below it.
+TEST_F(ControlsOnScreen, APopUpsTallPictureKeepsItsRowsHeight) {
+    const int before = gtk_widget_get_allocated_height(widget(*popUp_));
+    auto tall = platform::graphics::Image::make({80, 66}, [](platform::graphics::Context& ctx) {
+        ctx.setFillColor({0.2, 0.4, 0.8, 1.0});
+        ctx.fillRect({0, 0, 80, 66});
+        return true;
+    });
+    popUp_->itemAtIndex(0)->setImage(tall);
+    ASSERT_TRUE(pumpUntil([&] {
+        GtkTreeModel* rows = gtk_combo_box_get_model(GTK_COMBO_BOX(widget(*popUp_)));
+        GtkTreeIter first;
+        cairo_surface_t* shown = nullptr;
+        if (gtk_tree_model_get_iter_first(rows, &first)) gtk_tree_model_get(rows, &first, 2, &shown, -1);
+        const bool drawn = shown != nullptr;
+        if (shown != nullptr) cairo_surface_destroy(shown);
+        return drawn;
+    }));
+    pumpUntil([] { return false; }, 0.5);
+    const GdkRectangle popUpAt = shown::allocation(widget(*popUp_));
+    EXPECT_EQ(popUpAt.height, before);
+    EXPECT_LE(popUpAt.y + popUpAt.height, shown::allocation(widget(*field_)).y) << "over the row below";
 }
 
 TEST_F(ControlsOnScreen, APersonsEditsTakeEachControlsUserPath) {

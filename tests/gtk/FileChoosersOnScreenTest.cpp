@@ -1,13 +1,16 @@
 // The file choosers of the preference panes as GTK draws them: each window
 // says what to choose, and names the kind of files it lists.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "features/drive_keepalive/RizorAvude.h"
 #include "features/notifications/Notifications.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
+#include "platform/sim/SimDriveFolders.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
 #include "tests/app/SessionFixture.h"
@@ -60,6 +63,62 @@ TEST_F(FileChoosersOnScreen, EachChooserSaysWhatToChooseAndNamesItsFiles) {
         EXPECT_EQ(shown->types, c.types);
         EXPECT_TRUE(pumpUntil([] { return shown::fileChooser() == nullptr; }));
     }
+}
+
+// A person adds a drive in the drive keep-alive pane: GTK's chooser opens in
+// the folder of drives, the drive's folder name is typed into its location
+// entry (Ctrl+L; a suggestion past the name taken back with Delete) and
+// chosen with Return; the drive's row shows in the pane's table. The chooser
+// offers no new folder: a drive is chosen, not made.
+TEST_F(FileChoosersOnScreen, ADriveChosenInTheChooserShowsInTheDrivesTable) {
+    const std::filesystem::path drive = sim().volumesFolder / "Backup Drive";
+    std::filesystem::create_directories(drive / "photos");
+    std::filesystem::create_directories(drive / "music");
+    auto& drives = *sim().system().driveFolders;
+    drives.addFolder(drive.string() + "/", {.volume = "Backup Drive"});
+    drives.mount("Backup Drive");
+    ASSERT_TRUE(user().click(*app().rizorAvude().enableBox));
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "3RizorAvude"));
+    GtkWidget* table = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        table = presenters_->widgetOf(*app().rizorAvude().table);
+        return table != nullptr && gtk_widget_get_mapped(table);
+    }));
+
+    bool typed = false;
+    bool offersNewFolder = true;
+    answerModalRunsOnScreen([&] {
+        GtkWidget* dialog = shown::fileChooser();
+        if (dialog == nullptr || typed) return;
+        typed = true;
+        offersNewFolder = gtk_file_chooser_get_create_folders(GTK_FILE_CHOOSER(dialog));
+        GtkDesktop& desktop = *GtkDesktop::shared();
+        GtkDesktop::pumpUntil([] { return false; }, 0.5);
+        const GdkPoint over = GtkDesktop::screenPoint(dialog);
+        desktop.typeText("", over);
+        desktop.pressKeyWith({GDK_KEY_Control_L}, GDK_KEY_l);
+        GtkDesktop::pumpUntil([] { return false; }, 0.3);
+        for (const char key : drive.filename().string()) {
+            desktop.typeText(std::string(1, key), over);
+            GtkDesktop::pumpUntil([] { return false; }, 0.05);
+        }
+        GtkDesktop::pumpUntil([] { return false; }, 0.5);
+        desktop.pressKey(GDK_KEY_Delete, over);
+        GtkDesktop::pumpUntil([] { return false; }, 0.3);
+        desktop.pressKey(GDK_KEY_Return, over);
+    });
+    ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
+    EXPECT_TRUE(typed) << "no chooser came";
+    EXPECT_FALSE(offersNewFolder) << "a drive is chosen, not made";
+    std::vector<std::vector<std::string>> rows;
+    EXPECT_TRUE(pumpUntil([&] {
+        const auto shownTable = shown::table(table);
+        rows = shownTable ? shownTable->rows : rows;
+        return rows.size() == 1;
+    })) << "rows: " << testing::PrintToString(rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].front(), "Backup Drive");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ bool clockOfLocaleIs24Hour(const char* locale) {
 }
 
 // What the model made of a person's typing and Return (or Start).
-struct Outcome {
+struct TypedOutcome {
     bool started = false;
     int endHour = -1;  // an until-a-time session's end, on the wall clock
     int endMinute = -1;
@@ -56,10 +56,10 @@ struct Outcome {
     std::optional<std::string> refused;
     size_t beeps = 0;
 
-    bool operator==(const Outcome&) const = default;
+    bool operator==(const TypedOutcome&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Outcome& o) {
+std::ostream& operator<<(std::ostream& out, const TypedOutcome& o) {
     return out << (o.started ? "started" : "not started") << " end " << o.endHour << ":" << o.endMinute << " counted "
                << o.counted << " refused \"" << o.refused.value_or("-") << "\" beeps " << o.beeps;
 }
@@ -89,8 +89,8 @@ protected:
         ASSERT_TRUE(user().clickSegment(*popover().typeSelector, until ? 1 : 0));
     }
 
-    Outcome outcome(size_t beepsBefore) const {
-        Outcome o;
+    TypedOutcome outcome(size_t beepsBefore) const {
+        TypedOutcome o;
         o.started = app().korvSession->isActive();
         if (const auto end = app().sessions().clockSessionEnd(); o.started && end) {
             const auto parts = sim().calendar->components(*end);
@@ -123,7 +123,7 @@ protected:
     }
 
     // A person: the field's text typed over on screen, then Return in it or a click on Start.
-    Outcome typedOnScreen(const TypedCase& c) {
+    TypedOutcome typedOnScreen(const TypedCase& c) {
         open(c.until);
         const size_t beeps = sim().application->beepCount();
         const ui::View& field = c.until ? static_cast<const ui::View&>(*popover().timePicker) : *popover().minutes;
@@ -164,13 +164,13 @@ protected:
                 EXPECT_EQ(std::string(gtk_entry_get_text(GTK_ENTRY(still))), c.typed) << "the text stays";
             }
         }
-        const Outcome o = outcome(beeps);
+        const TypedOutcome o = outcome(beeps);
         closeAndEnd();
         return o;
     }
 
     // The stand-in, handed the same raw text.
-    Outcome typedByStandIn(const TypedCase& c) {
+    TypedOutcome typedByStandIn(const TypedCase& c) {
         open(c.until);
         const size_t beeps = sim().application->beepCount();
         if (c.until) {
@@ -188,7 +188,7 @@ protected:
         } else {
             user().endEditing(*popover().minutes);
         }
-        const Outcome o = outcome(beeps);
+        const TypedOutcome o = outcome(beeps);
         closeAndEnd();
         return o;
     }
@@ -201,8 +201,8 @@ TEST_P(StandInBesideGtkTypedFields, TheSameTextGivesTheModelTheSameValue) {
         << c.locale << " reads on a " << (twentyFour ? 24 : 12) << "-hour clock (scripts/setup.sh makes the locale)";
     sim().calendar->setPrefers24HourClock(twentyFour);
 
-    const Outcome onScreen = typedOnScreen(c);
-    const Outcome standIn = typedByStandIn(c);
+    const TypedOutcome onScreen = typedOnScreen(c);
+    const TypedOutcome standIn = typedByStandIn(c);
     EXPECT_EQ(standIn, onScreen);
     EXPECT_EQ(onScreen.started, c.starts);
     if (!c.starts) {
@@ -249,13 +249,13 @@ TEST_F(StandInBesideGtkTypedFields, ReturnWithTheFocusOnAnotherButtonPressesTheR
     ASSERT_TRUE(focus != nullptr && GTK_IS_BUTTON(focus)) << "the focus went back to a button";
     GtkDesktop::shared()->pressKey(GDK_KEY_Return, at);
     pumpUntil([&] { return app().korvSession->isActive(); });
-    const Outcome onScreen = outcome(sim().application->beepCount());
+    const TypedOutcome onScreen = outcome(sim().application->beepCount());
     closeAndEnd();
 
     open(true);
     user().type(*popover().timePicker, "1700");
     user().pressKey(*popover().popover->window(), "\r");
-    const Outcome standIn = outcome(sim().application->beepCount());
+    const TypedOutcome standIn = outcome(sim().application->beepCount());
     closeAndEnd();
 
     EXPECT_EQ(standIn, onScreen);

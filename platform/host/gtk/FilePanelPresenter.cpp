@@ -87,11 +87,12 @@ FilePanelPresenter::FilePanelPresenter(Ref<ui::SavePanel> panel, PresenterContex
       chooser_(gtk_file_chooser_native_new(titleOf(*panel_), parent, actionFor(*panel_),
                                            panel_->prompt().empty() ? nullptr : panel_->prompt().c_str(), nullptr)) {
     auto* chooser = GTK_FILE_CHOOSER(chooser_);
+    // A folder chooser offers a new folder unless told not to.
+    gtk_file_chooser_set_create_folders(chooser, panel_->canCreateDirectories());
     if (const auto* open = dynamic_cast<const ui::OpenPanel*>(panel_.get())) {
         gtk_file_chooser_set_select_multiple(chooser, open->allowsMultipleSelection());
     } else {
         gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-        gtk_file_chooser_set_create_folders(chooser, panel_->canCreateDirectories());
         if (!panel_->nameFieldStringValue().empty()) {
             gtk_file_chooser_set_current_name(chooser, panel_->nameFieldStringValue().c_str());
         }
@@ -128,7 +129,9 @@ void FilePanelPresenter::responded(int response) {
     std::vector<std::string> paths;
     const bool ok = response == GTK_RESPONSE_ACCEPT;
     if (ok) {
-        GSList* files = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(chooser_));
+        // As addresses: a portal's chooser may hand a file of no local path,
+        // which the panel's answer then names (a file name list would drop it unsaid).
+        GSList* files = gtk_file_chooser_get_uris(GTK_FILE_CHOOSER(chooser_));
         for (GSList* file = files; file != nullptr; file = file->next) {
             paths.emplace_back(static_cast<const char*>(file->data));
         }

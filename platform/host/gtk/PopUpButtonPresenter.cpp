@@ -163,13 +163,33 @@ private:
         for (size_t i = 0; i < items.size() && i < shownPictures_.size() && more; ++i) {
             const Ref<graphics::Image>& picture = items[i]->isSeparatorItem() ? nullptr : items[i]->image();
             if (picture != shownPictures_[i]) {
-                cairo_surface_t* surface = picture ? imageSurface(*picture, scale, &tint) : nullptr;
+                cairo_surface_t* surface = picture ? imageSurface(*fittedToLine(picture), scale, &tint) : nullptr;
                 gtk_list_store_set(GTK_LIST_STORE(rows), &row, kPictureColumn, surface, -1);
                 if (surface != nullptr) cairo_surface_destroy(surface);
                 shownPictures_[i] = picture;
             }
             more = gtk_tree_model_iter_next(rows, &row) != FALSE;
         }
+    }
+
+    // The picture no taller than a line of the pop-up's text: a person's own
+    // picture may be far taller, and would make its row, and the closed
+    // pop-up showing it, as tall, over the controls below.
+    Ref<graphics::Image> fittedToLine(const Ref<graphics::Image>& picture) const {
+        PangoLayout* layout = gtk_widget_create_pango_layout(widget(), "Ag");
+        int width = 0;
+        int line = 0;
+        pango_layout_get_pixel_size(layout, &width, &line);
+        g_object_unref(layout);
+        const graphics::Size size = picture->size();
+        if (line <= 0 || size.height <= line) return picture;
+        const double factor = line / size.height;
+        const graphics::Rect fitted{0, 0, size.width * factor, size.height * factor};
+        auto drawn = graphics::Image::make({fitted.width, fitted.height}, [picture, fitted](graphics::Context& ctx) {
+            return picture->drawInRect(ctx, fitted);
+        });
+        drawn->setTemplate(picture->isTemplate());
+        return drawn;
     }
 
     // Each row's sensitivity, changed in place and only where it changed.

@@ -20,6 +20,8 @@
 
 #include "core/SessionStartCode.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Strings.h"
 #include "platform/host/files/HostDownloadFiles.h"
 #include "platform/host/files/HostDriveFolders.h"
 #include "tests/app/SessionFixture.h"
@@ -237,14 +239,14 @@ TEST_F(DriveMountedAnywhere, IsChosenInThePaneAndWrittenDuringASession) {
 
     ASSERT_TRUE(user().click(*app().rizorAvude().enableBox));
     ASSERT_TRUE(user().click(*app().rizorAvude().showInMenuBox));
-    user().answerNextPanel({true, {drive.string() + "/"}});
+    user().answerNextPanel({true, {drive.string()}});
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
     EXPECT_EQ((*app().rizorAvude().drives->arrangedObjectAt(0))["Name"].stringOr(""), "backup");
     EXPECT_FALSE(logged("PATH IS NOT LOCAL!")) << "a drive of this machine";
     // A folder inside the drive is written there: the rows say which folder.
     fs::create_directories(drive / "photos");
-    user().answerNextPanel({true, {(drive / "photos").string() + "/"}});
+    user().answerNextPanel({true, {(drive / "photos").string()}});
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     EXPECT_EQ(tableRows(), (std::vector<std::string>{"backup", (drive / "photos").string()}));
 
@@ -279,6 +281,9 @@ TEST_F(DriveMountedAnywhere, TheSystemDisksRootKeepsTheHomeFolderAwake) {
     user().answerNextAlert(platform::sim::ScriptedUser::AlertAnswer::pressing(0));
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     ASSERT_EQ(alertsTitled("alert_rizoravude_tech_det_title"), 1u);
+    // The alert names the home folder as the table does.
+    EXPECT_EQ(user().alertsShown().back()->informativeText(),
+              platform::format(sim().strings->localized("alert_rizoravude_tech_det_body"), {home.string()}));
     ASSERT_EQ(app().rizorAvude().drives->arrangedCount(), 1u) << testing::PrintToString(sim().log->lines());
     const platform::Value record = *app().rizorAvude().drives->arrangedObjectAt(0);
     EXPECT_EQ(record["Path"].stringOr(""), home.string() + "/");

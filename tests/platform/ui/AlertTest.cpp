@@ -158,9 +158,9 @@ TEST_F(AlertTest, OpenPanelsCheckWhatTheUserChooses) {
     auto folders = std::make_shared<OpenPanel>(app);
     folders->setCanChooseFiles(false);
     folders->setCanChooseDirectories(true);
-    user.answerNextPanel({true, {"/Volumes/Backup/"}});
+    user.answerNextPanel({true, {"/Volumes/Backup"}});
     EXPECT_EQ(folders->runModal(), PanelResponse::OK);
-    EXPECT_EQ(folders->url(), "/Volumes/Backup/");
+    EXPECT_EQ(folders->url(), "/Volumes/Backup");
 
     auto save = std::make_shared<SavePanel>(app);
     user.answerNextPanel({false, {}});
