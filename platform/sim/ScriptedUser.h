@@ -98,6 +98,15 @@ public:
     bool chooseTag(ui::PopUpButton& popUp, int64_t tag);
     bool chooseTitle(ui::PopUpButton& popUp, std::string_view title);
 
+    // A file panel's answer: the paths as the chooser hands them (a folder
+    // without a closing "/"; a file: address is taken as its path).
+    struct PanelAnswer {
+        bool ok = true;
+        std::vector<std::string> paths;
+        double after = 0.0;
+    };
+    void answerNextPanel(PanelAnswer answer);
+
     // --- Menus -------------------------------------------------------------------
     bool openMenu(const Ref<ui::Menu>& menu);
     // Moves over an item of the open menu.
@@ -140,18 +149,6 @@ public:
     std::vector<Ref<ui::Alert>> alertsShown() const;
     // Answers the alert shown as a sheet of the window.
     bool answerSheet(ui::Window& parent, size_t button, bool tickSuppression = false);
-
-    // --- A person's answers, in the shape the desktop's presenters hand them ------------
-    // Each is held beside its GTK presenter by a test (tests/gtk/StandInBesideGtk*Test.cpp).
-
-    // A file panel's answer: the paths as the chooser hands them (a folder
-    // without a closing "/"; a file: address is taken as its path).
-    struct PanelAnswer {
-        bool ok = true;
-        std::vector<std::string> paths;
-        double after = 0.0;
-    };
-    void answerNextPanel(PanelAnswer answer);
 
     // --- Popovers, windows, focus, system -------------------------------------------------
     // A click outside every popover (on the desktop or another application).
