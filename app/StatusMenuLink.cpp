@@ -66,6 +66,10 @@ void StatusMenuLink::manageClosedDisplayMode() { app_.closedDisplayControl().man
 
 void StatusMenuLink::warnAboutClosedDisplaySleep() { app_.windows().warnAboutClosedDisplaySleep(); }
 
+bool StatusMenuLink::isWarningAboutClosedDisplaySleep() const {
+    return app_.windows().isWarningAboutClosedDisplaySleep();
+}
+
 void StatusMenuLink::showWindow(platform::Object* sender) { app_.windows().showAnyWindow(sender); }
 
 void StatusMenuLink::chooseDownload(platform::Object* sender) {

@@ -36,6 +36,7 @@ public:
     void followIdleSampling() override;
     void manageClosedDisplayMode() override;
     void warnAboutClosedDisplaySleep() override;
+    bool isWarningAboutClosedDisplaySleep() const override;
 
     // --- The windows ---
     void showWindow(platform::Object* sender) override;

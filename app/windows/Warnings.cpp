@@ -39,11 +39,16 @@ void WindowControl::warnAboutClosedDisplaySleep() {
     warning->addButtonWithTitle(strings.localized("alert_ok_button_title"));
     warning->addButtonWithTitle(strings.localized("alert_get_korv_vuvuzodo_button_title"));
     KorvAlert::makeKorvaneFrontmost(*app_.platform().application);
+    closedDisplayWarning_ = warning;
     if (warning->runModal() != ui::AlertResponse::FirstButton) {
         openWebPage(app_.platform(), WebPage::CompanionDownload);
     }
     app_.defaults->setBool(PrefKey::SuppressClosedDisplayWarning,
                            warning->suppressionButton()->state() == ui::ControlState::On);
+}
+
+bool WindowControl::isWarningAboutClosedDisplaySleep() const {
+    return closedDisplayWarning_ && closedDisplayWarning_->isUp();
 }
 
 void WindowControl::resetAllWarnings(platform::Object*) {

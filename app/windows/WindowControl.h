@@ -8,6 +8,7 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -88,6 +89,7 @@ public:
 
     // --- app/windows/Warnings.cpp: the closed-display warning, remembered answers -
     void warnAboutClosedDisplaySleep();
+    bool isWarningAboutClosedDisplaySleep() const;
     void resetAllWarnings(platform::Object* sender);
 
     // --- app/windows/WelcomeAtLaunch.cpp: the welcome window at launch -------------
@@ -104,4 +106,5 @@ public:
 
 private:
     ControllerParts& app_;
+    platform::Ref<platform::ui::Alert> closedDisplayWarning_;  // the last closed-display warning shown
 };

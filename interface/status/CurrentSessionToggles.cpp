@@ -119,6 +119,11 @@ void StatusMenu::enableDisableClosedDisplaySleepFromMenu(platform::Object*) {
 }
 
 void StatusMenu::scheduleClosedDisplayWarning() {
+    // Unticked again while the warning is up: that warning is the answer, and
+    // nothing waits to warn again once it is answered.
+    if (session_.isWarningAboutClosedDisplaySleep()) {
+        return;
+    }
     if (!(platform_.defaults && platform_.defaults->boolForKey(PrefKey::SuppressClosedDisplayWarning)) && statusMenu) {
         statusMenu->cancelTracking();
     }

@@ -163,7 +163,8 @@ public:
     // saver; nothing while that question is up.
     void askForScreenSaverDelay(platform::Object* sender);
     bool isAskingForScreenSaverDelay() const { return askingForScreenSaverDelay_; }
-    // Closes the menu unless the warning is suppressed, then warns 0.5 s later.
+    // Closes the menu unless the warning is suppressed, then warns 0.5 s
+    // later; nothing while that warning is up.
     void scheduleClosedDisplayWarning();
     bool sessionIsRunning() const;
 

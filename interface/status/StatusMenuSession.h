@@ -60,4 +60,6 @@ public:
     // Closed-display mode follows the running session's choice.
     virtual void manageClosedDisplayMode() = 0;
     virtual void warnAboutClosedDisplaySleep() = 0;
+    // That warning is up now.
+    virtual bool isWarningAboutClosedDisplaySleep() const = 0;
 };

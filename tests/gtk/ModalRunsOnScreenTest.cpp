@@ -248,4 +248,50 @@ TEST_F(ModalRunOnScreen, AnAlertEndedForANewOneGoesWhileTheNewOneIsUp) {
     EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return dialogsShown() == 0; }));
 }
 
+// A window of ours ordered front while an alert is up (a status item's
+// popover opened again behind the question) goes under the alert's dialog:
+// the person's click reaches the dialog, not the window lying over the screen.
+TEST_F(ModalRunOnScreen, AWindowOrderedFrontWhileAnAlertIsUpLeavesTheAlertThePersonsClick) {
+    struct Case {
+        const char* name;
+        bool shownBefore;
+    };
+    for (const Case& c : {Case{"shown anew", false}, Case{"ordered front again", true}}) {
+        SCOPED_TRACE(c.name);
+        auto cover = std::make_shared<ui::Window>(*app_, platform::graphics::Rect{0, 0, 1280, 1024});
+        const auto coverShown = [&] {
+            GtkWindow* shown = presenters_->gtkWindowOf(*cover);
+            return shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(shown));
+        };
+        if (c.shownBefore) {
+            cover->makeKeyAndOrderFront();
+            ASSERT_TRUE(GtkDesktop::pumpUntil(coverShown));
+        }
+        auto alert = makeAlert();
+        bool ordered = false;
+        int ticksCovered = 0;
+        const auto orderFront = whenShown(*alert, [&](GtkWindow*) {
+            cover->makeKeyAndOrderFront();
+            ordered = true;
+        });
+        const auto person = loop_.scheduleTimer(
+            0.05, true,
+            [&](platform::Timer&) {
+                GtkWindow* dialog = presenters_->dialogOf(*alert);
+                if (dialog == nullptr || !ordered || !coverShown() || ++ticksCovered != 4) return;
+                GtkDesktop::shared()->click(
+                    GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1)));
+            },
+            {}, platform::RunLoopModes::Common);
+        const auto giveUp = loop_.scheduleTimer(5.0, false, [this](platform::Timer&) { app_->abortModal(); }, {},
+                                                platform::RunLoopModes::Common);
+        EXPECT_EQ(alert->runModal(), ui::AlertResponse::SecondButton) << "the click reached the dialog";
+        orderFront->invalidate();
+        person->invalidate();
+        giveUp->invalidate();
+        cover->orderOut();
+        EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return dialogsShown() == 0 && !coverShown(); }));
+    }
+}
+
 }  // namespace

@@ -673,12 +673,7 @@ struct KnownFault {
 constexpr std::string_view kAskedTwice = "asked twice while up, one question shows and it answers";
 constexpr std::string_view kWaysAfterwards = "every way of ending a session does what it did before";
 constexpr std::string_view kClickable = "a person's click reaches every question on screen";
-const std::vector<KnownFault> kKnownFaults{
-    {"cdm_warning_title", kAskedTwice},
-    // Once answered, the application picker opens again, and the question a way
-    // of ending asks over it takes no click: the picker's popover holds the pointer.
-    {"alert_app_select_title", kClickable},
-};
+const std::vector<KnownFault> kKnownFaults{};
 
 class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
 

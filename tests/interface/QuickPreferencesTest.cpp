@@ -380,6 +380,31 @@ TEST_F(QuickPreferences, InATriggerSessionTheyWarnInsteadUntilSuppressed) {
     EXPECT_FALSE(logged("CDM is")) << "the session's closed-display mode is not touched";
 }
 
+// The closed-display box unticked again while its warning is up: that warning
+// answers it, and none follows once it is answered.
+TEST_F(QuickPreferences, ClosedDisplayBoxUntickedAgainWhileItsWarningIsUpWarnsOnce) {
+    store("Suppress Closed Display Warning", false);
+    start(SessionStartIndefinite);
+    auto& box = app().status().csMenu_AllowClsdDispSleep;
+    auto answer = ScriptedUser::AlertAnswer::pressing(0);
+    answer.prepare = [&](ui::Alert&) {
+        openMenu();
+        clickInMenu(box);  // ticked, the menu stays open
+        clickInMenu(box);  // unticked again
+        advance(1);
+    };
+    user().answerNextAlert(answer);
+    openMenu();
+    clickInMenu(box);
+    advance(1);
+    EXPECT_EQ(alertsTitled("cdm_warning_title"), 1u);
+    advance(2);
+    EXPECT_EQ(alertsTitled("cdm_warning_title"), 1u) << "nothing warns after the answer";
+    EXPECT_EQ(user().pendingAnswers(), 0u);
+    EXPECT_FALSE(sim().application->isModal());
+    EXPECT_EQ(app().closedDisplay().menuAllowsSleep, false) << "the box stays as last clicked";
+}
+
 // The panel's menu opens while the warning is up: another quick preference
 // clicked there is answered by the warning on screen, not by a second one over it.
 TEST_F(QuickPreferences, InATriggerSessionAClickWhileTheirWarningIsUpShowsNoSecond) {

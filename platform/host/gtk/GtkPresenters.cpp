@@ -498,9 +498,11 @@ void GtkPresenters::syncWindows() {
     std::stable_sort(byOrder.begin(), byOrder.end(), [](const WindowPresenter* a, const WindowPresenter* b) {
         return a->window()->frontOrder() < b->window()->frontOrder();
     });
+    bool broughtFront = false;
     for (WindowPresenter* window : byOrder) {
-        window->show();
+        broughtFront = window->show() || broughtFront;
     }
+    if (broughtFront) raiseAlertsOverWindows();
     for (const auto& popover : popovers_) {
         popover->sync();
     }
@@ -536,6 +538,16 @@ void GtkPresenters::floatOnlyTheFrontmost(bool modalUp) {
         const ui::Window& window = *presenter->window();
         presenter->setFloating(window.level() > ui::WindowLevel::Normal && !modalUp && topLevel(window) &&
                                window.frontOrder() == front);
+    }
+}
+
+// A window of ours brought to the front while an alert is up (a status
+// item's popover opened again behind the question) stays under the alert:
+// over it, it would take the clicks the person means for the question.
+void GtkPresenters::raiseAlertsOverWindows() {
+    for (const auto& alert : alerts_) {
+        GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(alert->dialog()));
+        if (shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(alert->dialog()))) gdk_window_raise(shown);
     }
 }
 

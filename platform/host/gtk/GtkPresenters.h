@@ -110,6 +110,7 @@ private:
     void syncWindows();
     void syncMenu();
     void floatOnlyTheFrontmost(bool modalUp);
+    void raiseAlertsOverWindows();
     void followDrawnIcon();
     GtkWindow* parentFor(const ui::Window* window) const;
     bool belongsToAlertOrPanel(const ui::Window& window) const;

@@ -141,8 +141,9 @@ void WindowPresenter::setFloating(bool floating) {
     }
 }
 
-void WindowPresenter::show() {
-    if (window_->frontOrder() != presentedOrder_) {
+bool WindowPresenter::show() {
+    const bool ordered = window_->frontOrder() != presentedOrder_;
+    if (ordered) {
         const bool shownBefore = presentedOrder_ != 0 && gtk_widget_get_mapped(GTK_WIDGET(gtkWindow()));
         presentedOrder_ = window_->frontOrder();
         // A Wayland compositor raises a window already on screen only with
@@ -158,6 +159,7 @@ void WindowPresenter::show() {
         presentNow(gtkWindow());
     }
     focusFirstResponder();
+    return ordered;
 }
 
 void WindowPresenter::focusFirstResponder() {

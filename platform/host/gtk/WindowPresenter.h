@@ -41,8 +41,8 @@ public:
     // Whether it floats above other programs' windows.
     void setFloating(bool floating);
     // Shows the window, in front with the keyboard each time the model
-    // ordered it front since.
-    void show();
+    // ordered it front since; whether it was brought to the front now.
+    bool show();
     const ViewPresenter* find(const ui::View& view) const { return content_ ? content_->find(view) : nullptr; }
     const ToolbarPresenter* toolbar() const { return toolbar_.get(); }
     // Destroyed from outside: to be replaced.
