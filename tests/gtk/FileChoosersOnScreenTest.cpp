@@ -93,20 +93,8 @@ TEST_F(FileChoosersOnScreen, ADriveChosenInTheChooserShowsInTheDrivesTable) {
         if (dialog == nullptr || typed) return;
         typed = true;
         offersNewFolder = gtk_file_chooser_get_create_folders(GTK_FILE_CHOOSER(dialog));
-        GtkDesktop& desktop = *GtkDesktop::shared();
         GtkDesktop::pumpUntil([] { return false; }, 0.5);
-        const GdkPoint over = GtkDesktop::screenPoint(dialog);
-        desktop.typeText("", over);
-        desktop.pressKeyWith({GDK_KEY_Control_L}, GDK_KEY_l);
-        GtkDesktop::pumpUntil([] { return false; }, 0.3);
-        for (const char key : drive.filename().string()) {
-            desktop.typeText(std::string(1, key), over);
-            GtkDesktop::pumpUntil([] { return false; }, 0.05);
-        }
-        GtkDesktop::pumpUntil([] { return false; }, 0.5);
-        desktop.pressKey(GDK_KEY_Delete, over);
-        GtkDesktop::pumpUntil([] { return false; }, 0.3);
-        desktop.pressKey(GDK_KEY_Return, over);
+        GtkDesktop::shared()->typeIntoFileChooser(dialog, drive.filename().string());
     });
     ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
     EXPECT_TRUE(typed) << "no chooser came";

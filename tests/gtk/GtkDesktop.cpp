@@ -124,6 +124,21 @@ void GtkDesktop::typeText(const std::string& text, GdkPoint over) const {
     XFlush(input_);
 }
 
+void GtkDesktop::typeIntoFileChooser(GtkWidget* dialog, const std::string& name) const {
+    const GdkPoint over = screenPoint(dialog);
+    typeText("", over);
+    pressKeyWith({GDK_KEY_Control_L}, GDK_KEY_l);
+    pumpUntil([] { return false; }, 0.3);
+    for (const char key : name) {
+        typeText(std::string(1, key), over);
+        pumpUntil([] { return false; }, 0.05);
+    }
+    pumpUntil([] { return false; }, 0.5);
+    pressKey(GDK_KEY_Delete, over);
+    pumpUntil([] { return false; }, 0.3);
+    pressKey(GDK_KEY_Return, over);
+}
+
 void GtkDesktop::destroyFromOutside(GtkWidget* window) const {
     if (!xHands()) return;
     XDestroyWindow(input_, xWindowOf(window));

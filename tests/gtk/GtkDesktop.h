@@ -82,6 +82,11 @@ public:
     // The text typed key by key with the pointer over the point, Shift held
     // for a character on the shifted level of its key (":" on most layouts).
     void typeText(const std::string& text, GdkPoint over) const;
+    // A name typed into GTK's file chooser as a person does: Ctrl+L opens its
+    // location entry, the name goes in key by key (the chooser shows the
+    // folder that holds it), what the entry suggests past it goes with Delete,
+    // then Return.
+    void typeIntoFileChooser(GtkWidget* dialog, const std::string& name) const;
     // The window's X window destroyed by another client (as a crashing
     // window manager or "xdotool windowclose" does).
     void destroyFromOutside(GtkWidget* window) const;

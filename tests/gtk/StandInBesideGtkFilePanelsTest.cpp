@@ -112,23 +112,9 @@ protected:
         auto* chooser = GTK_FILE_CHOOSER(dialog);
         GtkDesktop& desktop = *GtkDesktop::shared();
         GtkDesktop::pumpUntil([] { return false; }, 0.5);
-        const GdkPoint over = GtkDesktop::screenPoint(dialog);
         switch (way) {
         case Way::Typed: {
-            // Ctrl+L opens the location entry; the name goes into it key by
-            // key (the chooser shows the folder that holds it), then Return.
-            desktop.typeText("", over);
-            desktop.pressKeyWith({GDK_KEY_Control_L}, GDK_KEY_l);
-            GtkDesktop::pumpUntil([] { return false; }, 0.3);
-            for (const char key : chosen.front().filename().string()) {
-                desktop.typeText(std::string(1, key), over);
-                GtkDesktop::pumpUntil([] { return false; }, 0.05);
-            }
-            // What the entry suggests past the name, selected, goes with Delete.
-            GtkDesktop::pumpUntil([] { return false; }, 0.5);
-            desktop.pressKey(GDK_KEY_Delete, over);
-            GtkDesktop::pumpUntil([] { return false; }, 0.3);
-            desktop.pressKey(GDK_KEY_Return, over);
+            desktop.typeIntoFileChooser(dialog, chosen.front().filename().string());
             return;
         }
         case Way::SelectedThenButton: {
