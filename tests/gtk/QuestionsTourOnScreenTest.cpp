@@ -144,6 +144,8 @@ std::vector<AskingPlace> placesThatAsk() {
 const std::vector<AskingPlace> kAskedButNotYetToured{
     {"app/MigrationOffer.cpp", "askToConvertKorv3Prefs"},
     {"app/MigrationOffer.cpp", "prefsBackupPanelCompletion"},
+    // Its Continue empties the store and ends the program to start it anew:
+    // the tour's checks of every way of ending afterwards have no program left.
     {"app/PreferencesReset.cpp", "askToResetAllPrefs"},
     {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
     {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
