@@ -40,6 +40,7 @@
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/running_apps/RunningApps.h"
+#include "interface/CustomImageSheet.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/LayoutContext.h"
 #include "interface/windows/ShowWindowTag.h"
@@ -149,7 +150,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"app/PreferencesReset.cpp", "askToResetAllPrefs"},
     {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
     {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
-    {"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"},
     {"features/drive_keepalive/KorvBookmark.cpp", "createBookmark"},
     {"features/drive_keepalive/KorvBookmark.cpp", "scopeABookmark"},
     {"features/drive_keepalive/KorvBookmark.cpp", "showPlainAlert"},
@@ -620,6 +620,20 @@ public:
     }
     static constexpr int64_t kDefaultDurationTopic = 4;
 
+    // The custom style chosen in the Appearance pane with no pictures stored,
+    // and its sheet cancelled: the pictures are said to be missing.
+    void cancelTheCustomPicturesWithNoneStored() {
+        defaults().removeObject("CustomActiveImage");
+        defaults().removeObject("CustomInactiveImage");
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
+        advance(0.5);
+        ASSERT_TRUE(user().chooseTag(*app().status().pAppr_IconStyle, kCustomIconStyleTag));
+        ASSERT_EQ(app().prefs().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
+        ASSERT_TRUE(user().click(*app().customImageSheet().cancelButton));
+        advance(1.0);
+    }
+    static constexpr int64_t kCustomIconStyleTag = 99;
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -676,6 +690,8 @@ std::vector<Question> tourQuestions() {
          &T::startAnApplicationsSessionWithNoneChosen, &T::askForAnApplicationsSessionAgain},
         {"help_message_default_duration_title", {{"interface/help/HelpActions.cpp", "displayHelpMessage"}},
          &T::askForHelpOnTheDefaultDuration, &T::clickTheDefaultDurationHelpOnScreen},
+        {"cust_img_not_found_title", {{"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"}},
+         &T::cancelTheCustomPicturesWithNoneStored},
     };
 }
 
