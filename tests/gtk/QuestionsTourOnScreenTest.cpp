@@ -145,6 +145,9 @@ std::vector<AskingPlace> placesThatAsk() {
 // Places that ask and that the tour does not ask yet. Each comes off this
 // list when its question gets a row in the tour.
 const std::vector<AskingPlace> kAskedButNotYetToured{
+    // Asked while the program starts after an upgrade, before any way of
+    // starting a session is there; each of its answers but the backup (which
+    // asks again) ends the program.
     {"app/MigrationOffer.cpp", "askToConvertKorv3Prefs"},
     {"app/MigrationOffer.cpp", "prefsBackupPanelCompletion"},
     // Its Continue empties the store and ends the program to start it anew:
