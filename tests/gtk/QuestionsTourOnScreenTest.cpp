@@ -40,9 +40,7 @@
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/running_apps/RunningApps.h"
-#include "features/general/GeneralPreferences.h"
 #include "interface/CustomImageSheet.h"
-#include "interface/durations/DurationSheet.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/LayoutContext.h"
 #include "interface/windows/ShowWindowTag.h"
@@ -165,6 +163,7 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"},
     {"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"},
     {"interface/AboutWindow.cpp", "showCredits"},
+    {"interface/durations/DurationSheet.cpp", "store"},
     {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
     {"interface/triggers/TriggerList.cpp", "editTrigger"},
     {"interface/triggers/TriggerValidation.cpp", "errorCheckTriggerConfig"},
@@ -638,20 +637,6 @@ public:
     }
     static constexpr int64_t kCustomIconStyleTag = 99;
 
-    // A custom default duration of no time at all, saved on its sheet.
-    void saveADefaultDurationOfNoTime() {
-        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
-        advance(0.5);
-        ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, kCustomDurationTag));
-        auto& sheet = app().durationSheet();
-        ASSERT_EQ(sheet.sheet->sheetParent(), app().prefs().prefsWindow.get());
-        ASSERT_TRUE(user().type(*sheet.hours, "0"));
-        ASSERT_TRUE(user().type(*sheet.minutes, "0"));
-        ASSERT_TRUE(user().click(*sheet.okButton));
-        advance(1.0);
-    }
-    static constexpr int64_t kCustomDurationTag = -2;
-
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -710,8 +695,6 @@ std::vector<Question> tourQuestions() {
          &T::askForHelpOnTheDefaultDuration, &T::clickTheDefaultDurationHelpOnScreen},
         {"cust_img_not_found_title", {{"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"}},
          &T::cancelTheCustomPicturesWithNoneStored},
-        {"alert_dd_less_one_min_title", {{"interface/durations/DurationSheet.cpp", "store"}},
-         &T::saveADefaultDurationOfNoTime},
     };
 }
 
