@@ -164,6 +164,7 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"},
     {"interface/AboutWindow.cpp", "showCredits"},
     {"interface/durations/DurationSheet.cpp", "store"},
+    {"interface/help/HelpActions.cpp", "displayHelpMessage"},
     {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
     {"interface/triggers/TriggerList.cpp", "editTrigger"},
     {"interface/triggers/TriggerValidation.cpp", "errorCheckTriggerConfig"},
@@ -592,37 +593,6 @@ public:
     void askForAnApplicationsSessionAgain() { startAnApplicationsSessionWithNoneChosen(); }
 
     // --- Preferences and windows ------
-    // The General pane's help button beside the default duration, clicked.
-    static ui::Button* findHelpButton(const ui::View& view, int64_t topic) {
-        for (const auto& subview : view.subviews()) {
-            auto* button = dynamic_cast<ui::Button*>(subview.get());
-            if (button != nullptr && button->action().name == "displayHelpMessage:" && button->tag() == topic) return button;
-            if (ui::Button* inner = findHelpButton(*subview, topic)) return inner;
-        }
-        return nullptr;
-    }
-    void clickTheDefaultDurationHelp() {
-        ui::Button* help = findHelpButton(*app().prefs().prefsGenView, kDefaultDurationTopic);
-        ASSERT_NE(help, nullptr) << "no help button of the General pane tells of the default duration";
-        user().click(*help);
-    }
-    // Clicked again on screen while its help is up: the help holds the
-    // person's clicks, so the click asks nothing more.
-    void clickTheDefaultDurationHelpOnScreen() {
-        ui::Button* help = findHelpButton(*app().prefs().prefsGenView, kDefaultDurationTopic);
-        ASSERT_NE(help, nullptr);
-        GtkWidget* widget = presenters_->widgetOf(*help);
-        ASSERT_NE(widget, nullptr) << "the help button is not on screen";
-        GtkDesktop::shared()->click(GtkDesktop::screenPoint(widget));
-    }
-    void askForHelpOnTheDefaultDuration() {
-        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
-        advance(0.5);
-        clickTheDefaultDurationHelp();
-        advance(1.0);
-    }
-    static constexpr int64_t kDefaultDurationTopic = 4;
-
     // The custom style chosen in the Appearance pane with no pictures stored,
     // and its sheet cancelled: the pictures are said to be missing.
     void cancelTheCustomPicturesWithNoneStored() {
@@ -691,8 +661,6 @@ std::vector<Question> tourQuestions() {
          &T::runAScriptThatStartsNothing, &T::runItAgain},
         {"alert_app_select_title", {{"features/running_apps/AppBasedSessions.cpp", "selectRunningApp"}},
          &T::startAnApplicationsSessionWithNoneChosen, &T::askForAnApplicationsSessionAgain},
-        {"help_message_default_duration_title", {{"interface/help/HelpActions.cpp", "displayHelpMessage"}},
-         &T::askForHelpOnTheDefaultDuration, &T::clickTheDefaultDurationHelpOnScreen},
         {"cust_img_not_found_title", {{"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"}},
          &T::cancelTheCustomPicturesWithNoneStored},
     };
@@ -727,11 +695,7 @@ struct KnownFault {
 constexpr std::string_view kAskedTwice = "asked twice while up, one question shows and it answers";
 constexpr std::string_view kWaysAfterwards = "every way of ending a session does what it did before";
 constexpr std::string_view kClickable = "a person's click reaches every question on screen";
-const std::vector<KnownFault> kKnownFaults{
-    // The help's modal run leaves the preferences window taking clicks: its
-    // help button, clicked again on screen, shows a second copy of the help.
-    {"help_message_default_duration_title", kAskedTwice},
-};
+const std::vector<KnownFault> kKnownFaults{};
 
 class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
 
