@@ -40,6 +40,7 @@
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/running_apps/RunningApps.h"
+#include "interface/CustomImageSheet.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/LayoutContext.h"
 #include "interface/windows/ShowWindowTag.h"
@@ -142,12 +143,16 @@ std::vector<AskingPlace> placesThatAsk() {
 // Places that ask and that the tour does not ask yet. Each comes off this
 // list when its question gets a row in the tour.
 const std::vector<AskingPlace> kAskedButNotYetToured{
+    // Asked while the program starts after an upgrade, before any way of
+    // starting a session is there; each of its answers but the backup (which
+    // asks again) ends the program.
     {"app/MigrationOffer.cpp", "askToConvertKorv3Prefs"},
     {"app/MigrationOffer.cpp", "prefsBackupPanelCompletion"},
+    // Its Continue empties the store and ends the program to start it anew:
+    // the tour's checks of every way of ending afterwards have no program left.
     {"app/PreferencesReset.cpp", "askToResetAllPrefs"},
     {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
     {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
-    {"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"},
     {"features/drive_keepalive/KorvBookmark.cpp", "createBookmark"},
     {"features/drive_keepalive/KorvBookmark.cpp", "scopeABookmark"},
     {"features/drive_keepalive/KorvBookmark.cpp", "showPlainAlert"},
@@ -587,6 +592,21 @@ public:
     }
     void askForAnApplicationsSessionAgain() { startAnApplicationsSessionWithNoneChosen(); }
 
+    // --- Preferences and windows ------
+    // The custom style chosen in the Appearance pane with no pictures stored,
+    // and its sheet cancelled: the pictures are said to be missing.
+    void cancelTheCustomPicturesWithNoneStored() {
+        defaults().removeObject("CustomActiveImage");
+        defaults().removeObject("CustomInactiveImage");
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
+        advance(0.5);
+        ASSERT_TRUE(user().chooseTag(*app().status().pAppr_IconStyle, kCustomIconStyleTag));
+        ASSERT_EQ(app().prefs().prefsWindow->attachedSheet(), app().customImageSheet().sheet);
+        ASSERT_TRUE(user().click(*app().customImageSheet().cancelButton));
+        advance(1.0);
+    }
+    static constexpr int64_t kCustomIconStyleTag = 99;
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -641,6 +661,8 @@ std::vector<Question> tourQuestions() {
          &T::runAScriptThatStartsNothing, &T::runItAgain},
         {"alert_app_select_title", {{"features/running_apps/AppBasedSessions.cpp", "selectRunningApp"}},
          &T::startAnApplicationsSessionWithNoneChosen, &T::askForAnApplicationsSessionAgain},
+        {"cust_img_not_found_title", {{"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"}},
+         &T::cancelTheCustomPicturesWithNoneStored},
     };
 }
 
