@@ -224,6 +224,27 @@ TEST_F(TriggerEditor, ATriggerWhoseDeviceIsGoneCannotBeEdited) {
     EXPECT_TRUE(rowTypes().empty());
 }
 
+// The editor's alerts are modal, yet the window behind one still takes a
+// press: pressed again while one is up, it is answered by the one up.
+TEST_F(TriggerEditor, APressBehindAnEditorAlertAsksNoSecondOne) {
+    launchWith({Value::dictionary({{"Name", "Dock"}, {"Enabled", true}, {"USBDevice", "Dock (D1)"}})});
+    struct Case {
+        const char* what;
+        void (TriggersPane::*press)(platform::Object*);
+    };
+    for (const Case& c : {Case{"Save of a trigger left empty", &TriggersPane::errorCheckTriggerConfig},
+                          Case{"the edit of a trigger whose device is gone", &TriggersPane::editTrigger}}) {
+        if (c.press == &TriggersPane::errorCheckTriggerConfig) app().triggers().addNewTrigger(&app());
+        selectRow(0);
+        auto answer = platform::sim::ScriptedUser::AlertAnswer::pressing(0);
+        answer.prepare = [&](platform::ui::Alert&) { (app().triggers().*c.press)(&app()); };
+        user().answerNextAlert(answer);
+        const size_t before = user().alertsShown().size();
+        (app().triggers().*c.press)(&app());
+        EXPECT_EQ(user().alertsShown().size() - before, 1u) << c.what;
+    }
+}
+
 TEST_F(TriggerEditor, DamagedRecordsLoadAndTheOnesNotEditedStayAsTheyWere) {
     const Value odd("not a trigger");
     const Value nameless = Value::dictionary({{"SSID", 7}, {"Unknown", "x"}});
