@@ -47,6 +47,7 @@
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
+#include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Alert.h"
@@ -60,6 +61,7 @@
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
+#include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
 
@@ -161,7 +163,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"interface/durations/DurationSheet.cpp", "store"},
     {"interface/help/HelpActions.cpp", "displayHelpMessage"},
     {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
-    {"interface/triggers/ValuePickers.cpp", "getCurrentIPForNewTrigger"},
     {"interface/triggers/ValuePickers.cpp", "updateTriggerDnsTable"},
 };
 
@@ -625,6 +626,25 @@ public:
         }
     }
 
+    // The editor's IP address criterion, added from its menu, asked to fill
+    // in the address of a machine that has none.
+    void askForTheAddressOfAMachineWithNone() {
+        sim().system().interfaceAddresses->setInterfaceAddresses(std::vector<platform::system::InterfaceAddressRecord>{});
+        showTheTriggersPane();
+        auto& e = app().triggers().triggerEditor;
+        ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
+        ASSERT_TRUE(user().clickSegment(*e.triggerConfigAddRemove, 0));
+        const auto type = std::find_if(trigger::kCriterionTypes.begin(), trigger::kCriterionTypes.end(),
+                                       [](const auto& t) { return t.id == trigger::TriggerTypeIPAddress; });
+        const auto item = e.triggerConfigMenu->itemWithTag(type->editorTag);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(user().chooseItem(item));
+        advance(0.5);
+        ASSERT_TRUE(user().click(*e.triggerGetIP));
+        advance(1.0);
+    }
+    void askForTheAddressAgain() { user().click(*app().triggers().triggerEditor.triggerGetIP); }
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -683,6 +703,8 @@ std::vector<Question> tourQuestions() {
          &T::saveANewTriggerLeftEmpty, &T::saveTheNewTriggerAgain},
         {"trig_err_cant_edit", {{"interface/triggers/TriggerList.cpp", "editTrigger"}}, &T::editATriggerWhoseDeviceIsGone,
          &T::doubleClickTheStickTrigger},
+        {"alert_no_ip_address_title", {{"interface/triggers/ValuePickers.cpp", "getCurrentIPForNewTrigger"}},
+         &T::askForTheAddressOfAMachineWithNone, &T::askForTheAddressAgain},
     };
 }
 
@@ -719,6 +741,9 @@ const std::vector<KnownFault> kKnownFaults{
     // The editor's sheet keeps the pointer while the report of what stops its save is up over it: its OK takes no click.
     {"trig_err_title", kClickable},
     {"trig_err_title", kAskedTwice},
+    // The criterion's popover, left open under the alert, takes the click meant for its OK.
+    {"alert_no_ip_address_title", kClickable},
+    {"alert_no_ip_address_title", kAskedTwice},
 };
 
 class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
