@@ -162,12 +162,15 @@ void TriggersPane::addNewTrigger(platform::Object*) {
 void TriggersPane::editTrigger(platform::Object*) {
     auto& e = triggerEditor;
     const auto& strings = *platform_.strings;
+    if (refusedWhileAlertUp()) return;
     cleanTriggerConfigWindow();
     const int64_t row = triggerNamesTable ? triggerNamesTable->selectedRow() : -1;
     if (row < 0 || !triggers_ArrayController || static_cast<size_t>(row) >= triggers_ArrayController->content().size() ||
         !triggers_ArrayController->content()[static_cast<size_t>(row)].isDictionary()) {
-        KorvAlert::displayAlert(platform_, strings.localized("error_trigger_edit_title"),
-                                strings.localized("error_trigger_edit_body"));
+        showEditorAlert([&] {
+            KorvAlert::displayAlert(platform_, strings.localized("error_trigger_edit_title"),
+                                    strings.localized("error_trigger_edit_body"));
+        });
         return;
     }
     e.currentTriggerEditIndex = static_cast<uint64_t>(row);
@@ -189,8 +192,10 @@ void TriggersPane::editTrigger(platform::Object*) {
     bool refused = false;
     const auto cantEdit = [&](std::string_view key, const std::string& stored) {
         refused = true;
-        KorvAlert::displayAlert(platform_, platform::format(strings.localized("trig_err_cant_edit"), {name}),
-                                platform::format(strings.localized(key), {stored}));
+        showEditorAlert([&] {
+            KorvAlert::displayAlert(platform_, platform::format(strings.localized("trig_err_cant_edit"), {name}),
+                                    platform::format(strings.localized(key), {stored}));
+        });
     };
     const auto choose = [&](const platform::Ref<ui::PopUpButton>& popUp, const char* key, std::string_view errorKey) {
         const std::string stored = record[key].stringOr("");

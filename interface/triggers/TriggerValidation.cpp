@@ -86,6 +86,7 @@ std::string TriggersPane::triggerConfigErrors() const {
 }
 
 void TriggersPane::errorCheckTriggerConfig(platform::Object*) {
+    if (refusedWhileAlertUp()) return;
     const std::string report = triggerConfigErrors();
     if (report.empty()) {
         saveNewTrigger(criteriaTypeIDs(triggerEditor.triggersConfig_ArrayController));
@@ -96,5 +97,16 @@ void TriggersPane::errorCheckTriggerConfig(platform::Object*) {
     const auto alert = std::make_shared<ui::Alert>(*platform_.application);
     alert->setMessageText(platform_.strings->localized("trig_err_title"));
     alert->setInformativeText(report);
-    alert->runModal();
+    showEditorAlert([&] { alert->runModal(); });
+}
+
+void TriggersPane::showEditorAlert(const std::function<void()>& show) {
+    editorAlertUp_ = true;
+    show();
+    editorAlertUp_ = false;
+}
+
+bool TriggersPane::refusedWhileAlertUp() {
+    if (editorAlertUp_) platform_.application->beep();
+    return editorAlertUp_;
 }

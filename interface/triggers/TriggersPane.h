@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -184,6 +185,10 @@ private:
     // Moves a record to another index of the list and stores the lists.
     bool moveTriggerRecord(size_t from, size_t to);
     void moveSelectedTrigger(int delta);
+    // Shows one of the editor's alerts. While it is up, a press made behind
+    // it (Save again, the list's row double-clicked again) is answered by it.
+    void showEditorAlert(const std::function<void()>& show);
+    bool refusedWhileAlertUp();
 
     platform::Platform& platform_;
     TriggersPaneHost& host_;
@@ -192,4 +197,5 @@ private:
     ScreenSaverExceptionLists& exceptionLists_;
     RunningApps& runningApps_;
     platform::ui::SettingBinding switchBinding_;  // after the setting it binds
+    bool editorAlertUp_ = false;
 };

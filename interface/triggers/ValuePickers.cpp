@@ -29,12 +29,15 @@ void TriggersPane::getCurrentSSIDForNewTrigger(platform::Object*) {
 
 void TriggersPane::getCurrentIPForNewTrigger(platform::Object*) {
     auto& e = triggerEditor;
+    if (refusedWhileAlertUp()) return;
     KorvValues* values = host_.machineValues();
     const auto addresses = values ? values->getIPAddresses() : std::vector<InterfaceAddressEntry>{};
     const auto& strings = *platform_.strings;
     if (addresses.empty()) {
-        KorvAlert::displayAlert(platform_, strings.localized("alert_no_ip_address_title"),
-                                strings.localized("alert_no_ip_address_body"));
+        showEditorAlert([&] {
+            KorvAlert::displayAlert(platform_, strings.localized("alert_no_ip_address_title"),
+                                    strings.localized("alert_no_ip_address_body"));
+        });
         return;
     }
     if (addresses.size() == 1) {

@@ -48,6 +48,7 @@
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
+#include "platform/sim/SimInterfaceAddresses.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Alert.h"
@@ -61,6 +62,7 @@
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
 #include "tests/gtk/ShownByGtk.h"
+#include "triggers/record/TriggerRecord.h"
 
 namespace ui = platform::ui;
 
@@ -166,9 +168,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"interface/durations/DurationSheet.cpp", "store"},
     {"interface/help/HelpActions.cpp", "displayHelpMessage"},
     {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
-    {"interface/triggers/TriggerList.cpp", "editTrigger"},
-    {"interface/triggers/TriggerValidation.cpp", "errorCheckTriggerConfig"},
-    {"interface/triggers/ValuePickers.cpp", "getCurrentIPForNewTrigger"},
     {"interface/triggers/ValuePickers.cpp", "updateTriggerDnsTable"},
 };
 
@@ -607,6 +606,65 @@ public:
     }
     static constexpr int64_t kCustomIconStyleTag = 99;
 
+    // --- Triggers ------
+    // The Triggers pane of the preferences window, shown by its toolbar item.
+    void showTheTriggersPane() {
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowPreferences));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "2Triggers"));
+        advance(0.5);
+    }
+    // The editor's sheet opened by the list's add button, saved with nothing filled in.
+    void saveANewTriggerLeftEmpty() {
+        showTheTriggersPane();
+        ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
+        advance(0.5);
+        ASSERT_TRUE(user().click(*app().triggers().triggerEditor.triggerConfigSave));
+        advance(1.0);
+    }
+    void saveTheNewTriggerAgain() { user().click(*app().triggers().triggerEditor.triggerConfigSave); }
+
+    // A trigger kept for a USB stick no longer plugged in, opened in the
+    // editor by a double click on its row.
+    void editATriggerWhoseDeviceIsGone() {
+        auto& list = *app().triggers().triggers_ArrayController;
+        const bool kept = std::any_of(list.content().begin(), list.content().end(),
+                                      [](const platform::Value& record) { return record["Name"].stringOr("") == "Stick"; });
+        if (!kept) {
+            list.addObject(platform::Value::dictionary({{"Name", "Stick"}, {"Enabled", false}, {"USBDevice", "Gone Stick"},
+                                                        {"TypeIDs", platform::Value::array({"10"})}}));
+        }
+        showTheTriggersPane();
+        doubleClickTheStickTrigger();
+        advance(1.0);
+    }
+    void doubleClickTheStickTrigger() {
+        auto& list = *app().triggers().triggers_ArrayController;
+        for (size_t row = 0; row < list.content().size(); ++row) {
+            if (list.content()[row]["Name"].stringOr("") == "Stick") {
+                user().doubleClickRow(*app().triggers().triggerNamesTable, static_cast<int64_t>(row));
+            }
+        }
+    }
+
+    // The editor's IP address criterion, added from its menu, asked to fill
+    // in the address of a machine that has none.
+    void askForTheAddressOfAMachineWithNone() {
+        sim().system().interfaceAddresses->setInterfaceAddresses(std::vector<platform::system::InterfaceAddressRecord>{});
+        showTheTriggersPane();
+        auto& e = app().triggers().triggerEditor;
+        ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
+        ASSERT_TRUE(user().clickSegment(*e.triggerConfigAddRemove, 0));
+        const auto type = std::find_if(trigger::kCriterionTypes.begin(), trigger::kCriterionTypes.end(),
+                                       [](const auto& t) { return t.id == trigger::TriggerTypeIPAddress; });
+        const auto item = e.triggerConfigMenu->itemWithTag(type->editorTag);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(user().chooseItem(item));
+        advance(0.5);
+        ASSERT_TRUE(user().click(*e.triggerGetIP));
+        advance(1.0);
+    }
+    void askForTheAddressAgain() { user().click(*app().triggers().triggerEditor.triggerGetIP); }
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -663,6 +721,12 @@ std::vector<Question> tourQuestions() {
          &T::startAnApplicationsSessionWithNoneChosen, &T::askForAnApplicationsSessionAgain},
         {"cust_img_not_found_title", {{"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"}},
          &T::cancelTheCustomPicturesWithNoneStored},
+        {"trig_err_title", {{"interface/triggers/TriggerValidation.cpp", "errorCheckTriggerConfig"}},
+         &T::saveANewTriggerLeftEmpty, &T::saveTheNewTriggerAgain},
+        {"trig_err_cant_edit", {{"interface/triggers/TriggerList.cpp", "editTrigger"}}, &T::editATriggerWhoseDeviceIsGone,
+         &T::doubleClickTheStickTrigger},
+        {"alert_no_ip_address_title", {{"interface/triggers/ValuePickers.cpp", "getCurrentIPForNewTrigger"}},
+         &T::askForTheAddressOfAMachineWithNone, &T::askForTheAddressAgain},
     };
 }
 
@@ -695,7 +759,14 @@ struct KnownFault {
 constexpr std::string_view kAskedTwice = "asked twice while up, one question shows and it answers";
 constexpr std::string_view kWaysAfterwards = "every way of ending a session does what it did before";
 constexpr std::string_view kClickable = "a person's click reaches every question on screen";
-const std::vector<KnownFault> kKnownFaults{};
+const std::vector<KnownFault> kKnownFaults{
+    // The editor's sheet keeps the pointer while the report of what stops its save is up over it: its OK takes no click.
+    {"trig_err_title", kClickable},
+    {"trig_err_title", kAskedTwice},
+    // The criterion's popover, left open under the alert, takes the click meant for its OK.
+    {"alert_no_ip_address_title", kClickable},
+    {"alert_no_ip_address_title", kAskedTwice},
+};
 
 class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
 
