@@ -37,6 +37,7 @@
 #include "app/SessionControl.h"
 #include "app/windows/WindowControl.h"
 #include "core/StatusMenuItemTag.h"
+#include "features/closed_display/ClosedDisplay.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/running_apps/RunningApps.h"
@@ -47,6 +48,8 @@
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
+#include "platform/sim/SimLidMessages.h"
+#include "platform/sim/SimLoginSession.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Alert.h"
@@ -156,7 +159,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"features/idle/CursorMover.cpp", "explainAsking"},
     {"features/notifications/UserSounds.cpp", "addNewSound"},
     {"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"},
-    {"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"},
     {"interface/AboutWindow.cpp", "showCredits"},
     {"interface/durations/DurationSheet.cpp", "store"},
     {"interface/help/HelpActions.cpp", "displayHelpMessage"},
@@ -587,6 +589,21 @@ public:
     }
     void askForAnApplicationsSessionAgain() { startAnApplicationsSessionWithNoneChosen(); }
 
+    // --- Drives, pointer, sounds and the lock ------
+    // The lid closed with the lock on closing chosen, on a desktop that will
+    // not lock: the program says why and switches the lock off. The lid is
+    // opened again once answered, the desktop able to lock as at first.
+    void closeTheLidOnADesktopThatWillNotLock() {
+        app().closedDisplay().lockOnClose.set(true);
+        sim().system().loginSession->setCanLock(false);
+        sim().system().lidMessages->closeLid();
+        advance(1.0);
+        sim().system().lidMessages->openLid();
+        advance(0.5);
+        app().closedDisplay().endGracePeriod();
+        sim().system().loginSession->setCanLock(true);
+    }
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -641,6 +658,8 @@ std::vector<Question> tourQuestions() {
          &T::runAScriptThatStartsNothing, &T::runItAgain},
         {"alert_app_select_title", {{"features/running_apps/AppBasedSessions.cpp", "selectRunningApp"}},
          &T::startAnApplicationsSessionWithNoneChosen, &T::askForAnApplicationsSessionAgain},
+        {"alert_lck_scrn_fail_title", {{"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"}},
+         &T::closeTheLidOnADesktopThatWillNotLock},
     };
 }
 
