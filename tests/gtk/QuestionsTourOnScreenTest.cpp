@@ -38,6 +38,7 @@
 #include "app/windows/WindowControl.h"
 #include "core/StatusMenuItemTag.h"
 #include "features/closed_display/ClosedDisplay.h"
+#include "features/drive_keepalive/RizorAvude.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/running_apps/RunningApps.h"
@@ -48,6 +49,7 @@
 #include "interface/status/StatusMenu.h"
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
+#include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimLidMessages.h"
 #include "platform/sim/SimLoginSession.h"
 #include "platform/system/NetworkReachability.h"
@@ -151,10 +153,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
     {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
     {"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"},
-    {"features/drive_keepalive/KorvBookmark.cpp", "createBookmark"},
-    {"features/drive_keepalive/KorvBookmark.cpp", "scopeABookmark"},
-    {"features/drive_keepalive/KorvBookmark.cpp", "showPlainAlert"},
-    {"features/drive_keepalive/RizorAvude.cpp", "addDrive"},
     {"features/idle/CursorMover.cpp", "askPermission"},
     {"features/idle/CursorMover.cpp", "explainAsking"},
     {"features/notifications/UserSounds.cpp", "addNewSound"},
@@ -331,7 +329,7 @@ public:
         if (GtkWidget* chooser = shown::fileChooser()) {
             if (++passesShown_[chooser] >= 3) {
                 passesShown_.erase(chooser);
-                gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+                if (!chooseTheFolderAsked(chooser)) gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
                 runSince_ = now;
             }
             return;
@@ -604,6 +602,38 @@ public:
         sim().system().loginSession->setCanLock(true);
     }
 
+    // A folder chooser shown while a drive is being added: the person goes
+    // into the folder and clicks the chooser's accepting button.
+    std::optional<std::filesystem::path> folderToChoose_;
+    bool chooseTheFolderAsked(GtkWidget* chooser) {
+        if (!folderToChoose_) return false;
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folderToChoose_->c_str());
+        GtkDesktop::pumpUntil([] { return false; }, 0.5);
+        GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+        if (accept == nullptr) return false;
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(accept));
+        return true;
+    }
+    // The Drives pane's add button, a folder chosen that the desktop says of
+    // as it is set here; the drive's row is taken out again once answered.
+    void addADrive(platform::sim::SimDriveFolders::Folder folder) {
+        const auto chosen = std::filesystem::temp_directory_path() / "korv-tour-drive";
+        std::filesystem::create_directories(chosen);
+        folderToChoose_ = chosen;
+        sim().system().driveFolders->addFolder(chosen.string() + "/", folder);
+        app().rizorAvude().enabled.set(true);
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "3RizorAvude"));
+        ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
+        advance(1.0);
+        folderToChoose_.reset();
+        auto& drives = *app().rizorAvude().drives;
+        while (!drives.arrangedObjects().empty()) drives.removeObjectAtArrangedIndex(0);
+        app().rizorAvude().enabled.set(false);
+    }
+    void addADriveOnTheNetwork() { addADrive({.volume = "Shared", .local = false}); }
+    void addADriveThatTakesNoWrites() { addADrive({.volume = "Locked", .writable = false}); }
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -660,6 +690,13 @@ std::vector<Question> tourQuestions() {
          &T::startAnApplicationsSessionWithNoneChosen, &T::askForAnApplicationsSessionAgain},
         {"alert_lck_scrn_fail_title", {{"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"}},
          &T::closeTheLidOnADesktopThatWillNotLock},
+        {"alert_rizoravude_net_vol_title",
+         {{"features/drive_keepalive/KorvBookmark.cpp", "scopeABookmark"},
+          {"features/drive_keepalive/KorvBookmark.cpp", "createBookmark"},
+          {"features/drive_keepalive/KorvBookmark.cpp", "showPlainAlert"}},
+         &T::addADriveOnTheNetwork},
+        {"drive_alive_write_err_title", {{"features/drive_keepalive/RizorAvude.cpp", "addDrive"}},
+         &T::addADriveThatTakesNoWrites},
     };
 }
 
