@@ -39,6 +39,7 @@
 #include "core/StatusMenuItemTag.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "features/notifications/Notifications.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/running_apps/RunningApps.h"
@@ -155,7 +156,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"},
     {"features/idle/CursorMover.cpp", "askPermission"},
     {"features/idle/CursorMover.cpp", "explainAsking"},
-    {"features/notifications/UserSounds.cpp", "addNewSound"},
     {"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"},
     {"interface/AboutWindow.cpp", "showCredits"},
     {"interface/durations/DurationSheet.cpp", "store"},
@@ -329,7 +329,7 @@ public:
         if (GtkWidget* chooser = shown::fileChooser()) {
             if (++passesShown_[chooser] >= 3) {
                 passesShown_.erase(chooser);
-                if (!chooseTheFolderAsked(chooser)) gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+                if (!chooseThePathAsked(chooser)) gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
                 runSince_ = now;
             }
             return;
@@ -602,12 +602,16 @@ public:
         sim().system().loginSession->setCanLock(true);
     }
 
-    // A folder chooser shown while a drive is being added: the person goes
-    // into the folder and clicks the chooser's accepting button.
-    std::optional<std::filesystem::path> folderToChoose_;
-    bool chooseTheFolderAsked(GtkWidget* chooser) {
-        if (!folderToChoose_) return false;
-        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folderToChoose_->c_str());
+    // A chooser shown while a drive or a sound is being added: the person
+    // goes into the folder, or picks the file, and clicks the accepting button.
+    std::optional<std::filesystem::path> pathToChoose_;
+    bool chooseThePathAsked(GtkWidget* chooser) {
+        if (!pathToChoose_) return false;
+        if (std::filesystem::is_directory(*pathToChoose_)) {
+            gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), pathToChoose_->c_str());
+        } else {
+            gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(chooser), pathToChoose_->c_str());
+        }
         GtkDesktop::pumpUntil([] { return false; }, 0.5);
         GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
         if (accept == nullptr) return false;
@@ -619,20 +623,37 @@ public:
     void addADrive(platform::sim::SimDriveFolders::Folder folder) {
         const auto chosen = std::filesystem::temp_directory_path() / "korv-tour-drive";
         std::filesystem::create_directories(chosen);
-        folderToChoose_ = chosen;
+        pathToChoose_ = chosen;
         sim().system().driveFolders->addFolder(chosen.string() + "/", folder);
         app().rizorAvude().enabled.set(true);
         ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
         ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "3RizorAvude"));
         ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
         advance(1.0);
-        folderToChoose_.reset();
+        pathToChoose_.reset();
         auto& drives = *app().rizorAvude().drives;
         while (!drives.arrangedObjects().empty()) drives.removeObjectAtArrangedIndex(0);
         app().rizorAvude().enabled.set(false);
     }
     void addADriveOnTheNetwork() { addADrive({.volume = "Shared", .local = false}); }
     void addADriveThatTakesNoWrites() { addADrive({.volume = "Locked", .writable = false}); }
+
+    // The Notifications pane's add button, a sound picked whose name the
+    // sounds folder already holds: the copy fails and the program says so.
+    void addASoundAlreadyThere() {
+        const auto picked = std::filesystem::temp_directory_path() / "korv-tour-sound" / "Chime.wav";
+        const auto kept = app().platform().applicationSupportFolder / "Sounds" / "Chime.wav";
+        for (const auto& file : {picked, kept}) {
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file) << "RIFF";
+        }
+        pathToChoose_ = picked;
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "5Notifications"));
+        ASSERT_TRUE(user().clickSegment(*app().notifications().controls.soundAddRemove, 0));
+        advance(1.0);
+        pathToChoose_.reset();
+    }
 
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
@@ -697,6 +718,8 @@ std::vector<Question> tourQuestions() {
          &T::addADriveOnTheNetwork},
         {"drive_alive_write_err_title", {{"features/drive_keepalive/RizorAvude.cpp", "addDrive"}},
          &T::addADriveThatTakesNoWrites},
+        {"error_generic_went_wrong_title", {{"features/notifications/UserSounds.cpp", "addNewSound"}},
+         &T::addASoundAlreadyThere},
     };
 }
 
