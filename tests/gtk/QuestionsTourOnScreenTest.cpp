@@ -39,6 +39,7 @@
 #include "core/StatusMenuItemTag.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "features/idle/CursorMover.h"
 #include "features/notifications/Notifications.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
@@ -53,6 +54,7 @@
 #include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimLidMessages.h"
 #include "platform/sim/SimLoginSession.h"
+#include "platform/sim/SimPointer.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Alert.h"
@@ -154,7 +156,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
     {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
     {"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"},
-    {"features/idle/CursorMover.cpp", "askPermission"},
     {"features/idle/CursorMover.cpp", "explainAsking"},
     {"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"},
     {"interface/AboutWindow.cpp", "showCredits"},
@@ -335,7 +336,7 @@ public:
             return;
         }
         const auto* session = sim().application->currentModalSession();
-        auto* alert = session != nullptr ? dynamic_cast<ui::Alert*>(session->owner) : nullptr;
+        auto* alert = session != nullptr ? dynamic_cast<ui::Alert*>(session->owner) : sheetAsking();
         if (alert == nullptr) return;
         GtkWindow* dialog = presenters_->dialogOf(*alert);
         if (dialog == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(dialog)) || ++passesShown_[alert] < 3) return;
@@ -635,6 +636,34 @@ public:
         while (!drives.arrangedObjects().empty()) drives.removeObjectAtArrangedIndex(0);
         app().rizorAvude().enabled.set(false);
     }
+    // A question shown as a sheet runs no modal run: the person answers it
+    // the same way while it is up.
+    ui::Alert* sheetAsking() const {
+        const auto alerts = user().alertsShown();
+        for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
+            if ((*it)->isUp()) return it->get();
+        }
+        return nullptr;
+    }
+    void answerTheSheetWhileUp() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (sheetAsking() != nullptr && std::chrono::steady_clock::now() < until) modalPass(*sim().runLoop);
+    }
+    // The menu's Move Cursor quick preference ticked where the desktop lets
+    // nothing move the pointer.
+    void tickMoveCursor() {
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        ASSERT_TRUE(user().click(*app().cursorMover().controls.quickToggle));
+        closeMenuIfOpen();
+    }
+    void moveTheCursorWhereNothingMayMoveIt() {
+        sim().system().pointer->setCanMove(false);
+        tickMoveCursor();
+        advance(0.5);
+        answerTheSheetWhileUp();
+        sim().system().pointer->setCanMove(true);
+    }
+
     void addADriveOnTheNetwork() { addADrive({.volume = "Shared", .local = false}); }
     void addADriveThatTakesNoWrites() { addADrive({.volume = "Locked", .writable = false}); }
 
@@ -720,6 +749,8 @@ std::vector<Question> tourQuestions() {
          &T::addADriveThatTakesNoWrites},
         {"error_generic_went_wrong_title", {{"features/notifications/UserSounds.cpp", "addNewSound"}},
          &T::addASoundAlreadyThere},
+        {"move_cursor_request_title", {{"features/idle/CursorMover.cpp", "askPermission"}},
+         &T::moveTheCursorWhereNothingMayMoveIt, &T::tickMoveCursor},
     };
 }
 
