@@ -40,6 +40,7 @@
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
 #include "features/idle/CursorMover.h"
+#include "features/screen_lock/ScreenLock.h"
 #include "features/notifications/Notifications.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
@@ -156,8 +157,9 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
     {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
     {"app/windows/WindowLinks.cpp", "saveCustomStatusIcons"},
+    // Asked only when a real desktop is about to ask its own question before
+    // the pointer may move; the simulated pointer never asks one.
     {"features/idle/CursorMover.cpp", "explainAsking"},
-    {"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"},
     {"interface/AboutWindow.cpp", "showCredits"},
     {"interface/durations/DurationSheet.cpp", "store"},
     {"interface/help/HelpActions.cpp", "displayHelpMessage"},
@@ -664,6 +666,23 @@ public:
         sim().system().pointer->setCanMove(true);
     }
 
+    // The menu's lock-after-inactivity quick preference ticked on a desktop
+    // that locks once a settings page allows it, not yet allowed.
+    void tickLockAfterInactivity() {
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        ASSERT_TRUE(user().click(*app().screenLock().controls.quickPreference));
+        closeMenuIfOpen();
+    }
+    void chooseToLockWhereTheDesktopWillNot() {
+        sim().system().loginSession->setCanLock(false);
+        sim().system().loginSession->setLockPermissionSettingsPage("screen-lock");
+        tickLockAfterInactivity();
+        advance(0.5);
+        answerTheSheetWhileUp();
+        sim().system().loginSession->setLockPermissionSettingsPage(std::nullopt);
+        sim().system().loginSession->setCanLock(true);
+    }
+
     void addADriveOnTheNetwork() { addADrive({.volume = "Shared", .local = false}); }
     void addADriveThatTakesNoWrites() { addADrive({.volume = "Locked", .writable = false}); }
 
@@ -751,6 +770,8 @@ std::vector<Question> tourQuestions() {
          &T::addASoundAlreadyThere},
         {"move_cursor_request_title", {{"features/idle/CursorMover.cpp", "askPermission"}},
          &T::moveTheCursorWhereNothingMayMoveIt, &T::tickMoveCursor},
+        {"lck_scrn_request_title", {{"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"}},
+         &T::chooseToLockWhereTheDesktopWillNot, &T::tickLockAfterInactivity},
     };
 }
 
