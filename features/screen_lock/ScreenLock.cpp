@@ -145,6 +145,9 @@ void ScreenLock::askPermissionOrSave() {
         } else {
             session_.stopLockingOnLidClose();
             afterInactivity.set(false);
+            // The sheet already on screen says it all: asked again meanwhile
+            // (the box ticked once more) stacks no copy of it.
+            if (permissionAlert_ && permissionAlert_->isUp()) return;
             const platform::StringsTable& strings = *platform_.strings;
             auto alert = std::make_shared<ui::Alert>(*platform_.application);
             alert->setMessageText(strings.localized("lck_scrn_request_title"));
@@ -160,6 +163,7 @@ void ScreenLock::askPermissionOrSave() {
                 alert->setInformativeText(strings.localized("lck_scrn_unavailable_body"));
                 alert->addButtonWithTitle(strings.localized("alert_ok_button_title"));
             }
+            permissionAlert_ = alert;
             session_.showSheet(alert, [this, grantable](int64_t response) {
                 if (grantable) {
                     permissionReply(response);

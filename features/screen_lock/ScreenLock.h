@@ -138,6 +138,7 @@ private:
     platform::Platform& platform_;
     ScreenLockSession& session_;
     bool answering_ = false;  // the lock's own switching off of its options asks nothing again
+    std::shared_ptr<platform::ui::Alert> permissionAlert_;  // the sheet asking for the permission, while up
     bool displaySleepAllowedAtLock_ = false;  // the last lock in a session found the display allowed to sleep
     bool lockedThisSession_ = false;          // a lock was handled in the running session
     std::vector<platform::ui::SettingBinding> bindings_;

@@ -273,6 +273,28 @@ TEST_F(SettingReactions, ALockWithoutPermissionSwitchesBothOffWithOneSheet) {
     }
 }
 
+// Asked for again while its sheet is still up (the menu's box ticked once
+// more, or the other lock preference): the sheet on screen answers for both.
+TEST_F(SettingReactions, ALockAskedForAgainWhileItsSheetIsUpStacksNoSecondSheet) {
+    auto& login = *sim().system().loginSession;
+    login.setCanLock(false);
+    login.setLockPermissionSettingsPage("settings://privacy/lock");
+    app().windows().showPreferencesWindow();
+    ScreenLock& lock = app().screenLock();
+    CheckboxSetting& lid = app().closedDisplay().lockOnClose;
+    const std::pair<CheckboxSetting*, CheckboxSetting*> askedTwice[] = {{&lock.afterInactivity, &lock.afterInactivity},
+                                                                        {&lock.afterInactivity, &lid},
+                                                                        {&lid, &lock.afterInactivity}};
+    for (const auto& [first, again] : askedTwice) {
+        SCOPED_TRACE(::testing::Message() << first->key() << ", then " << again->key());
+        first->set(true);
+        again->set(true);
+        EXPECT_EQ(sheetsOfThePreferencesWindow(), 1u);
+        app().windows().endAnySheet(&app());
+        ASSERT_EQ(sheetsOfThePreferencesWindow(), 0u);
+    }
+}
+
 TEST_F(SettingReactions, TheLowBatteryOptionsAndMonitorFollowTheRule) {
     LowBattery& battery = app().lowBattery();
     for (const Way& way : ways()) {

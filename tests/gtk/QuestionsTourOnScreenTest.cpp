@@ -37,6 +37,11 @@
 #include "app/SessionControl.h"
 #include "app/windows/WindowControl.h"
 #include "core/StatusMenuItemTag.h"
+#include "features/closed_display/ClosedDisplay.h"
+#include "features/drive_keepalive/RizorAvude.h"
+#include "features/idle/CursorMover.h"
+#include "features/screen_lock/ScreenLock.h"
+#include "features/notifications/Notifications.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/running_apps/RunningApps.h"
@@ -49,6 +54,10 @@
 #include "platform/foundation/Strings.h"
 #include "platform/sim/ScriptedUser.h"
 #include "platform/sim/SimInterfaceAddresses.h"
+#include "platform/sim/SimDriveFolders.h"
+#include "platform/sim/SimLidMessages.h"
+#include "platform/sim/SimLoginSession.h"
+#include "platform/sim/SimPointer.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/system/ScriptingBridge.h"
 #include "platform/ui/Alert.h"
@@ -155,15 +164,9 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"app/PreferencesReset.cpp", "askToResetAllPrefs"},
     {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
     {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
-    {"features/drive_keepalive/KorvBookmark.cpp", "createBookmark"},
-    {"features/drive_keepalive/KorvBookmark.cpp", "scopeABookmark"},
-    {"features/drive_keepalive/KorvBookmark.cpp", "showPlainAlert"},
-    {"features/drive_keepalive/RizorAvude.cpp", "addDrive"},
-    {"features/idle/CursorMover.cpp", "askPermission"},
+    // Asked only when a real desktop is about to ask its own question before
+    // the pointer may move; the simulated pointer never asks one.
     {"features/idle/CursorMover.cpp", "explainAsking"},
-    {"features/notifications/UserSounds.cpp", "addNewSound"},
-    {"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"},
-    {"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"},
     {"interface/AboutWindow.cpp", "showCredits"},
     {"interface/durations/DurationSheet.cpp", "store"},
     {"interface/help/HelpActions.cpp", "displayHelpMessage"},
@@ -333,13 +336,13 @@ public:
         if (GtkWidget* chooser = shown::fileChooser()) {
             if (++passesShown_[chooser] >= 3) {
                 passesShown_.erase(chooser);
-                gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+                if (!chooseThePathAsked(chooser)) gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
                 runSince_ = now;
             }
             return;
         }
         const auto* session = sim().application->currentModalSession();
-        auto* alert = session != nullptr ? dynamic_cast<ui::Alert*>(session->owner) : nullptr;
+        auto* alert = session != nullptr ? dynamic_cast<ui::Alert*>(session->owner) : sheetAsking();
         if (alert == nullptr) return;
         GtkWindow* dialog = presenters_->dialogOf(*alert);
         if (dialog == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(dialog)) || ++passesShown_[alert] < 3) return;
@@ -665,6 +668,119 @@ public:
     }
     void askForTheAddressAgain() { user().click(*app().triggers().triggerEditor.triggerGetIP); }
 
+    // --- Drives, pointer, sounds and the lock ------
+    // The lid closed with the lock on closing chosen, on a desktop that will
+    // not lock: the program says why and switches the lock off. The lid is
+    // opened again once answered, the desktop able to lock as at first.
+    void closeTheLidOnADesktopThatWillNotLock() {
+        app().closedDisplay().lockOnClose.set(true);
+        sim().system().loginSession->setCanLock(false);
+        sim().system().lidMessages->closeLid();
+        advance(1.0);
+        sim().system().lidMessages->openLid();
+        advance(0.5);
+        app().closedDisplay().endGracePeriod();
+        sim().system().loginSession->setCanLock(true);
+    }
+
+    // A chooser shown while a drive or a sound is being added: the person
+    // goes into the folder, or picks the file, and clicks the accepting button.
+    std::optional<std::filesystem::path> pathToChoose_;
+    bool chooseThePathAsked(GtkWidget* chooser) {
+        if (!pathToChoose_) return false;
+        if (std::filesystem::is_directory(*pathToChoose_)) {
+            gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), pathToChoose_->c_str());
+        } else {
+            gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(chooser), pathToChoose_->c_str());
+        }
+        GtkDesktop::pumpUntil([] { return false; }, 0.5);
+        GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+        if (accept == nullptr) return false;
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(accept));
+        return true;
+    }
+    // The Drives pane's add button, a folder chosen that the desktop says of
+    // as it is set here; the drive's row is taken out again once answered.
+    void addADrive(platform::sim::SimDriveFolders::Folder folder) {
+        const auto chosen = std::filesystem::temp_directory_path() / "korv-tour-drive";
+        std::filesystem::create_directories(chosen);
+        pathToChoose_ = chosen;
+        sim().system().driveFolders->addFolder(chosen.string() + "/", folder);
+        app().rizorAvude().enabled.set(true);
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "3RizorAvude"));
+        ASSERT_TRUE(user().clickSegment(*app().rizorAvude().addRemove, 0));
+        advance(1.0);
+        pathToChoose_.reset();
+        auto& drives = *app().rizorAvude().drives;
+        while (!drives.arrangedObjects().empty()) drives.removeObjectAtArrangedIndex(0);
+        app().rizorAvude().enabled.set(false);
+    }
+    // A question shown as a sheet runs no modal run: the person answers it
+    // the same way while it is up.
+    ui::Alert* sheetAsking() const {
+        const auto alerts = user().alertsShown();
+        for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
+            if ((*it)->isUp()) return it->get();
+        }
+        return nullptr;
+    }
+    void answerTheSheetWhileUp() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (sheetAsking() != nullptr && std::chrono::steady_clock::now() < until) modalPass(*sim().runLoop);
+    }
+    // The menu's Move Cursor quick preference ticked where the desktop lets
+    // nothing move the pointer.
+    void tickMoveCursor() {
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        ASSERT_TRUE(user().click(*app().cursorMover().controls.quickToggle));
+        closeMenuIfOpen();
+    }
+    void moveTheCursorWhereNothingMayMoveIt() {
+        sim().system().pointer->setCanMove(false);
+        tickMoveCursor();
+        advance(0.5);
+        answerTheSheetWhileUp();
+        sim().system().pointer->setCanMove(true);
+    }
+
+    // The menu's lock-after-inactivity quick preference ticked on a desktop
+    // that locks once a settings page allows it, not yet allowed.
+    void tickLockAfterInactivity() {
+        ASSERT_TRUE(user().openMenu(app().status().statusMenu));
+        ASSERT_TRUE(user().click(*app().screenLock().controls.quickPreference));
+        closeMenuIfOpen();
+    }
+    void chooseToLockWhereTheDesktopWillNot() {
+        sim().system().loginSession->setCanLock(false);
+        sim().system().loginSession->setLockPermissionSettingsPage("screen-lock");
+        tickLockAfterInactivity();
+        advance(0.5);
+        answerTheSheetWhileUp();
+        sim().system().loginSession->setLockPermissionSettingsPage(std::nullopt);
+        sim().system().loginSession->setCanLock(true);
+    }
+
+    void addADriveOnTheNetwork() { addADrive({.volume = "Shared", .local = false}); }
+    void addADriveThatTakesNoWrites() { addADrive({.volume = "Locked", .writable = false}); }
+
+    // The Notifications pane's add button, a sound picked whose name the
+    // sounds folder already holds: the copy fails and the program says so.
+    void addASoundAlreadyThere() {
+        const auto picked = std::filesystem::temp_directory_path() / "korv-tour-sound" / "Chime.wav";
+        const auto kept = app().platform().applicationSupportFolder / "Sounds" / "Chime.wav";
+        for (const auto& file : {picked, kept}) {
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file) << "RIFF";
+        }
+        pathToChoose_ = picked;
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "5Notifications"));
+        ASSERT_TRUE(user().clickSegment(*app().notifications().controls.soundAddRemove, 0));
+        advance(1.0);
+        pathToChoose_.reset();
+    }
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -727,6 +843,21 @@ std::vector<Question> tourQuestions() {
          &T::doubleClickTheStickTrigger},
         {"alert_no_ip_address_title", {{"interface/triggers/ValuePickers.cpp", "getCurrentIPForNewTrigger"}},
          &T::askForTheAddressOfAMachineWithNone, &T::askForTheAddressAgain},
+        {"alert_lck_scrn_fail_title", {{"features/screen_lock/ScreenLock.cpp", "lockOrSayWhyNot"}},
+         &T::closeTheLidOnADesktopThatWillNotLock},
+        {"alert_rizoravude_net_vol_title",
+         {{"features/drive_keepalive/KorvBookmark.cpp", "scopeABookmark"},
+          {"features/drive_keepalive/KorvBookmark.cpp", "createBookmark"},
+          {"features/drive_keepalive/KorvBookmark.cpp", "showPlainAlert"}},
+         &T::addADriveOnTheNetwork},
+        {"drive_alive_write_err_title", {{"features/drive_keepalive/RizorAvude.cpp", "addDrive"}},
+         &T::addADriveThatTakesNoWrites},
+        {"error_generic_went_wrong_title", {{"features/notifications/UserSounds.cpp", "addNewSound"}},
+         &T::addASoundAlreadyThere},
+        {"move_cursor_request_title", {{"features/idle/CursorMover.cpp", "askPermission"}},
+         &T::moveTheCursorWhereNothingMayMoveIt, &T::tickMoveCursor},
+        {"lck_scrn_request_title", {{"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"}},
+         &T::chooseToLockWhereTheDesktopWillNot, &T::tickLockAfterInactivity},
     };
 }
 
