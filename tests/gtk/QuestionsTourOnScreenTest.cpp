@@ -447,7 +447,9 @@ public:
         const bool trigger = session().isTrigger();
         const size_t before = user().alertsShown().size();
         way.end();
-        advance(1.0);
+        // Long enough for the trigger engine's next pass (on its own second,
+        // whose phase the real-time answers before have moved) to have come.
+        advance(1.5);
         std::string titles;
         const auto alerts = user().alertsShown();
         for (size_t i = before; i < alerts.size(); ++i) titles += " \"" + alerts[i]->messageText() + "\"";
