@@ -64,10 +64,21 @@ public:
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
     // Ends the X server, as a logout does (DISPLAY still names it).
+    // A SIGTERM that comes just before the server starts waiting is only seen
+    // when its wait ends, up to ten minutes later: one that has not gone after
+    // a few seconds is killed.
     void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
+            bool gone = false;
+            for (int i = 0; i < 100 && !gone; ++i) {
+                gone = waitpid(pid_, nullptr, WNOHANG) == pid_;
+                if (!gone) usleep(50'000);
+            }
+            if (!gone) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
         }
         pid_ = -1;
     }
