@@ -12,7 +12,10 @@
 #include "platform/sim/SimPlatform.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/OpenPanel.h"
+#include "platform/ui/Popover.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/ShownByGtk.h"
@@ -62,6 +65,16 @@ protected:
                 }
             },
             {}, platform::RunLoopModes::Common);
+    }
+
+    // A person's click on the dialog's second button, through the X server.
+    static void clickTheSecondButton(GtkWindow* dialog) {
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1)));
+    }
+    // The modal run ended after the time, whatever went wrong.
+    platform::Ref<platform::Timer> abortAfter(double seconds) {
+        return loop_.scheduleTimer(seconds, false, [this](platform::Timer&) { app_->abortModal(); }, {},
+                                   platform::RunLoopModes::Common);
     }
 
     // The alerts' dialogs on screen.
@@ -221,6 +234,73 @@ TEST_F(ModalRunOnScreen, AnAlertOverASheetTakesThePersonsClickAndGoesWhole) {
     parent->endSheet(sheet.get(), 0);
 }
 
+// A sheet or a popover (each holding the toolkit's grab while shown) that
+// comes with a question, shown in the same turn just before it is asked
+// (before the toolkit drew either) or while it is up, stays under it: the
+// person's click reaches the alert's button.
+TEST_F(ModalRunOnScreen, ASheetOrPopoverShownWithAnAlertLeavesTheAlertThePersonsClick) {
+    struct Case {
+        const char* name;
+        bool sheet;
+        bool whileUp;
+    };
+    for (const Case& c : {Case{"a sheet begun just before it", true, false}, Case{"a popover shown just before it", false, false},
+                          Case{"a sheet begun while it is up", true, true}, Case{"a popover shown while it is up", false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto parent = std::make_shared<ui::Window>(*app_, platform::graphics::Rect{100, 100, 420, 320});
+        auto anchor = std::make_shared<ui::Button>("Here");
+        anchor->setFrame({20, 20, 120, 26});
+        parent->contentView()->addSubview(anchor);
+        parent->makeKeyAndOrderFront();
+        const auto mapped = [](GtkWidget* widget) { return widget != nullptr && gtk_widget_get_mapped(widget); };
+        ASSERT_TRUE(GtkDesktop::pumpUntil([&] { return mapped(presenters_->widgetOf(*anchor)); }));
+        auto sheet = std::make_shared<ui::Window>(*app_, platform::graphics::Rect{0, 0, 320, 200});
+        auto popover = std::make_shared<ui::Popover>(*app_);
+        auto content = std::make_shared<ui::View>(platform::graphics::Rect{0, 0, 200, 100});
+        popover->setContentViewController(std::make_shared<ui::ViewController>(content));
+        popover->setBehavior(ui::PopoverBehavior::Transient);
+        const auto comes = [&] {
+            if (c.sheet) {
+                parent->beginSheet(sheet);
+            } else {
+                popover->show(anchor->bounds(), anchor, ui::RectEdge::MinY);
+            }
+        };
+        const auto cameOnScreen = [&] {
+            return c.sheet ? mapped(GTK_WIDGET(presenters_->gtkWindowOf(*sheet))) : mapped(presenters_->widgetOf(*content));
+        };
+        auto alert = makeAlert();
+        if (!c.whileUp) comes();
+        bool came = !c.whileUp;
+        int ticksBoth = 0;
+        const auto person = loop_.scheduleTimer(
+            0.05, true,
+            [&](platform::Timer&) {
+                GtkWindow* dialog = presenters_->dialogOf(*alert);
+                if (dialog == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(dialog))) return;
+                if (!came) {
+                    came = true;
+                    comes();
+                }
+                if (!cameOnScreen() || ++ticksBoth != 4) return;
+                if (c.sheet) {
+                    EXPECT_EQ(gtk_window_get_transient_for(dialog), presenters_->gtkWindowOf(*sheet)) << "over the sheet";
+                }
+                clickTheSecondButton(dialog);
+            },
+            {}, platform::RunLoopModes::Common);
+        const auto giveUp = abortAfter(5.0);
+        EXPECT_EQ(alert->runModal(), ui::AlertResponse::SecondButton) << "the click reached the dialog";
+        EXPECT_GE(ticksBoth, 4) << "the alert and what came with it were on screen together";
+        person->invalidate();
+        giveUp->invalidate();
+        popover->close();
+        if (sheet->isSheet()) parent->endSheet(sheet.get(), 0);
+        parent->orderOut();
+        EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return dialogsShown() == 0 && presenters_->gtkWindowOf(*parent) == nullptr; }));
+    }
+}
+
 // A question asked while another is up runs inside the earlier one's modal
 // run, which returns only after it. The earlier one ended to make way (the
 // download item chosen again), its dialog goes at once: the later one is the
@@ -279,12 +359,10 @@ TEST_F(ModalRunOnScreen, AWindowOrderedFrontWhileAnAlertIsUpLeavesTheAlertThePer
             [&](platform::Timer&) {
                 GtkWindow* dialog = presenters_->dialogOf(*alert);
                 if (dialog == nullptr || !ordered || !coverShown() || ++ticksCovered != 4) return;
-                GtkDesktop::shared()->click(
-                    GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1)));
+                clickTheSecondButton(dialog);
             },
             {}, platform::RunLoopModes::Common);
-        const auto giveUp = loop_.scheduleTimer(5.0, false, [this](platform::Timer&) { app_->abortModal(); }, {},
-                                                platform::RunLoopModes::Common);
+        const auto giveUp = abortAfter(5.0);
         EXPECT_EQ(alert->runModal(), ui::AlertResponse::SecondButton) << "the click reached the dialog";
         orderFront->invalidate();
         person->invalidate();

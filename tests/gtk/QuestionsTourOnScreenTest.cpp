@@ -892,14 +892,7 @@ struct KnownFault {
 constexpr std::string_view kAskedTwice = "asked twice while up, one question shows and it answers";
 constexpr std::string_view kWaysAfterwards = "every way of ending a session does what it did before";
 constexpr std::string_view kClickable = "a person's click reaches every question on screen";
-const std::vector<KnownFault> kKnownFaults{
-    // The editor's sheet keeps the pointer while the report of what stops its save is up over it: its OK takes no click.
-    {"trig_err_title", kClickable},
-    {"trig_err_title", kAskedTwice},
-    // The criterion's popover, left open under the alert, takes the click meant for its OK.
-    {"alert_no_ip_address_title", kClickable},
-    {"alert_no_ip_address_title", kAskedTwice},
-};
+const std::vector<KnownFault> kKnownFaults{};
 
 class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
 

@@ -106,6 +106,17 @@ void AlertPresenter::sync() {
     }
 }
 
+void AlertPresenter::takeBackFrom(GtkWindow* parent) {
+    if (parent != nullptr && gtk_window_get_transient_for(GTK_WINDOW(dialog_)) != parent) {
+        gtk_window_set_transient_for(GTK_WINDOW(dialog_), parent);
+    }
+    gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
+    // On top of the toolkit's grabs: a grab already held stays where it was.
+    gtk_grab_remove(dialog_);
+    gtk_grab_add(dialog_);
+    presentNow(GTK_WINDOW(dialog_));
+}
+
 void AlertPresenter::responded(int response) {
     if (response >= 0) {
         context_.act([&] { context_.input.pressAlertButton(*alert_, static_cast<size_t>(response)); });

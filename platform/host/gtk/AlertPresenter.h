@@ -27,6 +27,10 @@ public:
     // Destroyed from outside: to be replaced while the alert is up.
     bool lost() const { return destroyWatch_.lost(); }
     void sync();
+    // A sheet or popover shown since the dialog came took the toolkit's grab
+    // (each is modal) and would keep the person's clicks: the dialog goes
+    // over the sheet (or the window it asks over), modal, and takes them back.
+    void takeBackFrom(GtkWindow* parent);
 
 private:
     void responded(int response);

@@ -319,6 +319,7 @@ void GtkPresenters::sync() {
         alert->sync();
     }
     syncWindows();
+    keepTheAlertsGrab();
     syncMenu();
     context_.syncAll = false;
 }
@@ -549,6 +550,23 @@ void GtkPresenters::raiseAlertsOverWindows() {
         GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(alert->dialog()));
         if (shown != nullptr && gtk_widget_get_mapped(GTK_WIDGET(alert->dialog()))) gdk_window_raise(shown);
     }
+}
+
+// A sheet or popover of ours shown while an alert is up (the model began it
+// as the alert was asked, or while it waits) holds the toolkit's grab over
+// the alert's dialog, which then takes none of the person's clicks: the
+// alert asked last takes the grab back, over the sheet.
+void GtkPresenters::keepTheAlertsGrab() {
+    AlertPresenter* last = nullptr;
+    for (const auto& presenter : alerts_) {
+        if (!presenter->lost() && gtk_widget_get_mapped(GTK_WIDGET(presenter->dialog()))) last = presenter.get();
+    }
+    GtkWidget* grab = gtk_grab_get_current();
+    if (last == nullptr || grab == nullptr || grab == GTK_WIDGET(last->dialog())) return;
+    GtkWidget* holder = gtk_widget_get_toplevel(grab);
+    const bool ours = std::any_of(windows_.begin(), windows_.end(),
+                                  [&](const auto& window) { return GTK_WIDGET(window->gtkWindow()) == holder; });
+    if (ours) last->takeBackFrom(alertParent(*last->alert()));
 }
 
 GtkWindow* GtkPresenters::parentFor(const ui::Window* window) const {

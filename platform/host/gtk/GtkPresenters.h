@@ -111,6 +111,7 @@ private:
     void syncMenu();
     void floatOnlyTheFrontmost(bool modalUp);
     void raiseAlertsOverWindows();
+    void keepTheAlertsGrab();
     void followDrawnIcon();
     GtkWindow* parentFor(const ui::Window* window) const;
     bool belongsToAlertOrPanel(const ui::Window& window) const;
