@@ -106,6 +106,7 @@ void TriggersPane::dnsTableAddRemove(platform::Object* sender) {
 
 void TriggersPane::updateTriggerDnsTable(platform::Object*) {
     auto& e = triggerEditor;
+    if (refusedWhileAlertUp()) return;
     KorvValues* values = host_.machineValues();
     if (!e.dnsAddress_ArrayController || !values) return;
     std::set<std::string> listed;
@@ -119,8 +120,10 @@ void TriggersPane::updateTriggerDnsTable(platform::Object*) {
     }
     if (added == 0) {
         const auto& strings = *platform_.strings;
-        KorvAlert::displayAlert(platform_, strings.localized("dns_no_new_serv_title"),
-                                strings.localized("dns_no_new_serv_body"));
+        showEditorAlert([&] {
+            KorvAlert::displayAlert(platform_, strings.localized("dns_no_new_serv_title"),
+                                    strings.localized("dns_no_new_serv_body"));
+        });
     }
 }
 

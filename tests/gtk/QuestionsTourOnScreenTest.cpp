@@ -57,6 +57,7 @@
 #include "platform/sim/SimDriveFolders.h"
 #include "platform/sim/SimLidMessages.h"
 #include "platform/sim/SimLoginSession.h"
+#include "platform/sim/SimNetworkConfiguration.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/system/NetworkReachability.h"
 #include "platform/system/ScriptingBridge.h"
@@ -171,7 +172,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     {"interface/durations/DurationSheet.cpp", "store"},
     {"interface/help/HelpActions.cpp", "displayHelpMessage"},
     {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
-    {"interface/triggers/ValuePickers.cpp", "updateTriggerDnsTable"},
 };
 
 // --- The fixture ----------------------------------------------------------------------------
@@ -658,13 +658,7 @@ public:
         showTheTriggersPane();
         auto& e = app().triggers().triggerEditor;
         ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
-        ASSERT_TRUE(user().clickSegment(*e.triggerConfigAddRemove, 0));
-        const auto type = std::find_if(trigger::kCriterionTypes.begin(), trigger::kCriterionTypes.end(),
-                                       [](const auto& t) { return t.id == trigger::TriggerTypeIPAddress; });
-        const auto item = e.triggerConfigMenu->itemWithTag(type->editorTag);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(user().chooseItem(item));
-        advance(0.5);
+        addTheCriterion(trigger::TriggerTypeIPAddress);
         ASSERT_TRUE(user().click(*e.triggerGetIP));
         advance(1.0);
     }
@@ -783,6 +777,33 @@ public:
         pathToChoose_.reset();
     }
 
+    // --- DNS criterion ------
+    // A criterion added to the editor from its menu.
+    void addTheCriterion(trigger::TriggerTypeID id) {
+        auto& e = app().triggers().triggerEditor;
+        ASSERT_TRUE(user().clickSegment(*e.triggerConfigAddRemove, 0));
+        const auto type = std::find_if(trigger::kCriterionTypes.begin(), trigger::kCriterionTypes.end(),
+                                       [&](const auto& t) { return t.id == id; });
+        const auto item = e.triggerConfigMenu->itemWithTag(type->editorTag);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(user().chooseItem(item));
+        advance(0.5);
+    }
+    // The DNS criterion's add button takes in the servers the machine uses;
+    // pressed again, it finds none that is new and says so.
+    void askForTheDnsServersTwice() {
+        using platform::system::NetworkAddress;
+        sim().system().networkConfiguration->setDnsServers(std::vector<NetworkAddress>{*NetworkAddress::parse("192.0.2.53")});
+        showTheTriggersPane();
+        ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
+        addTheCriterion(trigger::TriggerTypeDNS);
+        pressTheDnsServersAdd();
+        advance(0.5);
+        pressTheDnsServersAdd();
+        advance(1.0);
+    }
+    void pressTheDnsServersAdd() { user().clickSegment(*app().triggers().triggerEditor.dnsAddRemove, 0); }
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -860,6 +881,8 @@ std::vector<Question> tourQuestions() {
          &T::moveTheCursorWhereNothingMayMoveIt, &T::tickMoveCursor},
         {"lck_scrn_request_title", {{"features/screen_lock/ScreenLock.cpp", "askPermissionOrSave"}},
          &T::chooseToLockWhereTheDesktopWillNot, &T::tickLockAfterInactivity},
+        {"dns_no_new_serv_title", {{"interface/triggers/ValuePickers.cpp", "updateTriggerDnsTable"}},
+         &T::askForTheDnsServersTwice, &T::pressTheDnsServersAdd},
     };
 }
 

@@ -236,7 +236,8 @@ TEST_F(TriggerEditor, APressBehindAnEditorAlertAsksNoSecondOne) {
     };
     for (const Case& c : {Case{"Save of a trigger left empty", &TriggersPane::errorCheckTriggerConfig},
                           Case{"the edit of a trigger whose device is gone", &TriggersPane::editTrigger},
-                          Case{"the address of a machine that has none", &TriggersPane::getCurrentIPForNewTrigger}}) {
+                          Case{"the address of a machine that has none", &TriggersPane::getCurrentIPForNewTrigger},
+                          Case{"the DNS servers of a machine that has none", &TriggersPane::updateTriggerDnsTable}}) {
         if (c.press != &TriggersPane::editTrigger) app().triggers().addNewTrigger(&app());
         selectRow(0);
         auto answer = platform::sim::ScriptedUser::AlertAnswer::pressing(0);
