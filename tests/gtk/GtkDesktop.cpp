@@ -147,6 +147,13 @@ void GtkDesktop::destroyFromOutside(GtkWidget* window) const {
 
 unsigned long GtkDesktop::xWindowOf(GtkWidget* window) { return GDK_WINDOW_XID(gtk_widget_get_window(window)); }
 
+unsigned long GtkDesktop::keyboardWindow() {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), &focus, &revert);
+    return focus;
+}
+
 void GtkDesktop::pressKeyWith(std::initializer_list<guint> held, guint key) const {
     if (!xHands()) return;
     for (const guint modifier : held) XTestFakeKeyEvent(input_, XKeysymToKeycode(input_, modifier), True, CurrentTime);

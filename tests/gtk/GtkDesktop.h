@@ -92,6 +92,8 @@ public:
     void destroyFromOutside(GtkWidget* window) const;
     // The X window showing a realized toplevel.
     static unsigned long xWindowOf(GtkWidget* window);
+    // The X window the keyboard goes to (the X server's input focus).
+    static unsigned long keyboardWindow();
     // A key pressed and released while the modifier keys (GDK key values) are
     // held, wherever the keyboard goes.
     void pressKeyWith(std::initializer_list<guint> held, guint key) const;

@@ -212,7 +212,8 @@ TEST_F(ModalRunOnScreen, TheFileChooserFitsTheScreen) {
 }
 
 // An alert run while a sheet is up goes over the sheet, modal as the sheet
-// is: the person's click reaches it, and once answered nothing of it stays.
+// is: the person's click reaches it, and once answered nothing of it stays
+// and the keyboard is the sheet's again (not its parent's, which the sheet blocks).
 TEST_F(ModalRunOnScreen, AnAlertOverASheetTakesThePersonsClickAndGoesWhole) {
     auto parent = std::make_shared<ui::Window>(*app_, platform::graphics::Rect{100, 100, 420, 320});
     parent->makeKeyAndOrderFront();
@@ -231,6 +232,9 @@ TEST_F(ModalRunOnScreen, AnAlertOverASheetTakesThePersonsClickAndGoesWhole) {
     EXPECT_EQ(alert->runModal(), ui::AlertResponse::SecondButton) << "the click reached the dialog";
     person->invalidate();
     EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr && dialogsShown() == 0; }));
+    EXPECT_TRUE(GtkDesktop::pumpUntil([&] {
+        return GtkDesktop::keyboardWindow() == GtkDesktop::xWindowOf(GTK_WIDGET(presenters_->gtkWindowOf(*sheet)));
+    }, 2.0)) << "the keyboard is the sheet's";
     parent->endSheet(sheet.get(), 0);
 }
 

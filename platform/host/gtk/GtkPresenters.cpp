@@ -304,6 +304,17 @@ void GtkPresenters::sync() {
                      appearance == ui::Appearance::Dark ? TRUE : FALSE, nullptr);
         shownAppearance_ = appearance;
     }
+    // An alert that goes gives the keyboard back to the window it asked over:
+    // the window manager would pick one itself, over a sheet its parent, which
+    // the sheet blocks.
+    std::vector<Ref<ui::Window>> regainFocus;
+    for (const auto& presenter : alerts_) {
+        if (presenter->alert()->isUp() || presenter->lost()) continue;
+        GtkWindow* over = gtk_window_get_transient_for(presenter->dialog());
+        for (const auto& window : windows_) {
+            if (over != nullptr && window->gtkWindow() == over) regainFocus.push_back(window->window());
+        }
+    }
     erasePresentersWhere(alerts_, [](const auto& presenter) { return !presenter->alert()->isUp(); });
     // A dialog destroyed from outside comes back while its alert waits.
     for (auto& presenter : alerts_) {
@@ -318,7 +329,7 @@ void GtkPresenters::sync() {
     for (const auto& alert : alerts_) {
         alert->sync();
     }
-    syncWindows();
+    syncWindows(std::move(regainFocus));
     keepTheAlertsGrab();
     syncMenu();
     context_.syncAll = false;
@@ -402,7 +413,7 @@ bool GtkPresenters::belongsToAlertOrPanel(const ui::Window& window) const {
                        [&](const auto& presenter) { return presenter->panel()->window().get() == &window; });
 }
 
-void GtkPresenters::syncWindows() {
+void GtkPresenters::syncWindows(std::vector<Ref<ui::Window>> regainFocus) {
     const bool hadWindows = !windows_.empty() || !popovers_.empty();
     const std::vector<ui::Popover*> shownPopovers = app_.shownPopovers();
     const auto popoverOf = [&](const ui::Window& window) -> ui::Popover* {
@@ -438,15 +449,18 @@ void GtkPresenters::syncWindows() {
                insidePopover(window);
     };
     // A sheet that ends gives the keyboard back to the window it was on, not
-    // to whichever window the window manager picks.
-    std::vector<const ui::Window*> regainFocus;
+    // to whichever window the window manager picks; none is taken from a
+    // question still up.
     for (const auto& presenter : windows_) {
-        const ui::Window* parent = presenter->window()->sheetParent();
-        if (parent != nullptr && goes(*presenter) && !presenter->lost()) regainFocus.push_back(parent);
+        ui::Window* parent = presenter->window()->sheetParent();
+        if (parent != nullptr && goes(*presenter) && !presenter->lost()) {
+            regainFocus.push_back(std::static_pointer_cast<ui::Window>(parent->shared_from_this()));
+        }
     }
     erasePresentersWhere(windows_, [&](const auto& presenter) { return goes(*presenter); });
-    for (const ui::Window* parent : regainFocus) {
-        if (GtkWindow* shown = gtkWindowOf(*parent); shown != nullptr && parent->isVisible()) presentNow(shown);
+    for (const Ref<ui::Window>& window : regainFocus) {
+        GtkWindow* shown = gtkWindowOf(*window);
+        if (shown != nullptr && window->isVisible() && alerts_.empty() && panels_.empty()) presentNow(shown);
     }
     // Parents before their sheets and children, which are transient for them.
     std::vector<ui::Window*> shown;

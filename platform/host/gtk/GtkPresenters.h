@@ -107,7 +107,8 @@ private:
     void watchDesktopMetrics();
     void presented(Object& alertOrPanel);
     bool syncChangedViews();
-    void syncWindows();
+    // The windows named are given the keyboard back, once shown and no question is up.
+    void syncWindows(std::vector<Ref<ui::Window>> regainFocus);
     void syncMenu();
     void floatOnlyTheFrontmost(bool modalUp);
     void raiseAlertsOverWindows();
