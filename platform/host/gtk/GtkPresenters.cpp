@@ -259,7 +259,8 @@ bool GtkPresenters::anythingToShow() const {
 // is shown goes over that sheet, modal itself: a sheet is modal over its
 // parent, and a dialog beside it would neither take the person's clicks nor
 // stay in sight. Any other goes over the window of ours in front, which the
-// window manager then keeps under it.
+// window manager then keeps under it (not over a status item's popover,
+// which a click elsewhere closes while the question is up).
 GtkWindow* GtkPresenters::alertParent(const ui::Alert& alert) const {
     if (alert.state() == ui::Alert::State::Sheet) return parentFor(alert.window()->sheetParent());
     GtkWindow* topSheet = nullptr;
