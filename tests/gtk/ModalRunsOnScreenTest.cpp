@@ -16,6 +16,7 @@
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Popover.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/ShownByGtk.h"
@@ -374,6 +375,59 @@ TEST_F(ModalRunOnScreen, AWindowOrderedFrontWhileAnAlertIsUpLeavesTheAlertThePer
         cover->orderOut();
         EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return dialogsShown() == 0 && !coverShown(); }));
     }
+}
+
+// A question run modally for the whole program (no sheet under it) holds
+// every window of ours, as one over a sheet does: a key typed into a field
+// of the window in front, and a person's click on its button, do nothing
+// while it is up (a help's "?" clicked again showed a second help), and the
+// question's own button still answers it.
+TEST_F(ModalRunOnScreen, AnAlertRunForTheWholeProgramHoldsTheOtherWindows) {
+    auto window = std::make_shared<ui::Window>(*app_, platform::graphics::Rect{0, 0, 1000, 700});
+    auto button = ui::Button::push("?");
+    button->setFrame({900, 640, 60, 30});
+    int pressed = 0;
+    button->setAction([&](platform::Object*) { ++pressed; });
+    auto field = std::make_shared<ui::TextField>();
+    field->setFrame({20, 20, 200, 26});
+    window->contentView()->addSubview(button);
+    window->contentView()->addSubview(field);
+    window->setInitialFirstResponder(field);
+    window->makeKeyAndOrderFront();
+    ASSERT_TRUE(GtkDesktop::pumpUntil([&] {
+        GtkWidget* shown = presenters_->widgetOf(*button);
+        return shown != nullptr && gtk_widget_get_mapped(shown);
+    }));
+    auto alert = makeAlert();
+    const auto person = whenShown(*alert, [&](GtkWindow* dialog) {
+        // Over the window in front, where a window manager keeps it.
+        EXPECT_EQ(gtk_window_get_transient_for(dialog), presenters_->gtkWindowOf(*window));
+        GtkWidget* buttonShown = presenters_->widgetOf(*button);
+        GtkWidget* fieldShown = presenters_->widgetOf(*field);
+        const GdkRectangle dialogAt = GtkDesktop::screenRect(GTK_WIDGET(dialog));
+        for (GtkWidget* behind : {buttonShown, fieldShown}) {
+            const GdkRectangle at = GtkDesktop::screenRect(behind);
+            ASSERT_FALSE(gdk_rectangle_intersect(&dialogAt, &at, nullptr)) << "the dialog covers the window's control";
+        }
+        // The keyboard given to the window, as a window manager may on a click there.
+        gtk_window_present(presenters_->gtkWindowOf(*window));
+        GtkDesktop::pumpUntil([] { return false; }, 0.3);
+        GtkDesktop::shared()->typeText("x", GtkDesktop::screenPoint(fieldShown));
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(buttonShown));
+        GtkDesktop::pumpUntil([] { return false; }, 0.5);
+        EXPECT_EQ(field->stringValue(), "") << "the window's field took the key";
+        EXPECT_EQ(pressed, 0) << "the window's button took the click";
+        gtk_window_present(dialog);
+        GtkDesktop::pumpUntil([] { return false; }, 0.3);
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 1)));
+    });
+    EXPECT_EQ(alert->runModal(), ui::AlertResponse::SecondButton) << "the click reached the dialog";
+    person->invalidate();
+    EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr; }));
+    // Once it is answered, the window takes the person's click again.
+    GtkDesktop::shared()->click(GtkDesktop::screenPoint(presenters_->widgetOf(*button)));
+    EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return pressed == 1; }));
+    window->orderOut();
 }
 
 }  // namespace

@@ -169,8 +169,6 @@ const std::vector<AskingPlace> kAskedButNotYetToured{
     // the pointer may move; the simulated pointer never asks one.
     {"features/idle/CursorMover.cpp", "explainAsking"},
     {"interface/AboutWindow.cpp", "showCredits"},
-    {"interface/durations/DurationSheet.cpp", "store"},
-    {"interface/help/HelpActions.cpp", "displayHelpMessage"},
     {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
 };
 
@@ -804,6 +802,49 @@ public:
     }
     void pressTheDnsServersAdd() { user().clickSegment(*app().triggers().triggerEditor.dnsAddRemove, 0); }
 
+    // --- Help and durations ------
+    // The General pane's help button beside the default duration.
+    static ui::Button* helpButtonOf(const ui::View& view, int64_t topic) {
+        for (const auto& subview : view.subviews()) {
+            auto* button = dynamic_cast<ui::Button*>(subview.get());
+            if (button != nullptr && button->action().name == "displayHelpMessage:" && button->tag() == topic) return button;
+            if (ui::Button* inner = helpButtonOf(*subview, topic)) return inner;
+        }
+        return nullptr;
+    }
+    void askForHelpOnTheDefaultDuration() {
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowPreferences));
+        advance(0.5);
+        ui::Button* help = helpButtonOf(*app().prefs().prefsGenView, kDefaultDurationTopic);
+        ASSERT_NE(help, nullptr) << "no help button of the General pane tells of the default duration";
+        ASSERT_TRUE(user().click(*help));
+        advance(1.0);
+    }
+    // Clicked again on screen while its help is up, as a person does: the
+    // help holds the program, so the click asks nothing more.
+    void clickTheDefaultDurationHelpOnScreen() {
+        ui::Button* help = helpButtonOf(*app().prefs().prefsGenView, kDefaultDurationTopic);
+        ASSERT_NE(help, nullptr);
+        GtkWidget* widget = presenters_->widgetOf(*help);
+        ASSERT_NE(widget, nullptr) << "the help button is not on screen";
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(widget));
+    }
+    static constexpr int64_t kDefaultDurationTopic = 4;
+
+    // A custom default duration of no time at all, saved on its sheet.
+    void saveADefaultDurationOfNoTime() {
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowPreferences));
+        advance(0.5);
+        ASSERT_TRUE(user().chooseTag(*app().general().controls.defaultDuration, kCustomDurationTag));
+        auto& sheet = app().durationSheet();
+        ASSERT_EQ(sheet.sheet->sheetParent(), app().prefs().prefsWindow.get());
+        ASSERT_TRUE(user().type(*sheet.hours, "0"));
+        ASSERT_TRUE(user().type(*sheet.minutes, "0"));
+        ASSERT_TRUE(user().click(*sheet.okButton));
+        advance(1.0);
+    }
+    static constexpr int64_t kCustomDurationTag = -2;
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -883,6 +924,10 @@ std::vector<Question> tourQuestions() {
          &T::chooseToLockWhereTheDesktopWillNot, &T::tickLockAfterInactivity},
         {"dns_no_new_serv_title", {{"interface/triggers/ValuePickers.cpp", "updateTriggerDnsTable"}},
          &T::askForTheDnsServersTwice, &T::pressTheDnsServersAdd},
+        {"help_message_default_duration_title", {{"interface/help/HelpActions.cpp", "displayHelpMessage"}},
+         &T::askForHelpOnTheDefaultDuration, &T::clickTheDefaultDurationHelpOnScreen},
+        {"alert_dd_less_one_min_title", {{"interface/durations/DurationSheet.cpp", "store"}},
+         &T::saveADefaultDurationOfNoTime},
     };
 }
 

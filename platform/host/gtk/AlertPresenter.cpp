@@ -24,9 +24,10 @@ GtkMessageType messageType(ui::AlertStyle style) {
 AlertPresenter::AlertPresenter(Ref<ui::Alert> alert, PresenterContext& context, GtkWindow* parent)
     : alert_(std::move(alert)),
       context_(context),
-      dialog_(gtk_message_dialog_new(parent, parent != nullptr ? GTK_DIALOG_MODAL : GtkDialogFlags{},
-                                     messageType(alert_->alertStyle()), GTK_BUTTONS_NONE, "%s",
-                                     alert_->messageText().c_str())),
+      // Modal with a parent or without: the whole program waits for the
+      // answer, so no other window of ours takes a click or a key meanwhile.
+      dialog_(gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, messageType(alert_->alertStyle()), GTK_BUTTONS_NONE,
+                                     "%s", alert_->messageText().c_str())),
       destroyWatch_(dialog_, context) {
     auto* message = GTK_MESSAGE_DIALOG(dialog_);
     if (!alert_->informativeText().empty()) {

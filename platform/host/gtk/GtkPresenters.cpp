@@ -258,16 +258,25 @@ bool GtkPresenters::anythingToShow() const {
 // An alert run as a sheet is on its window. One run modally while a sheet
 // is shown goes over that sheet, modal itself: a sheet is modal over its
 // parent, and a dialog beside it would neither take the person's clicks nor
-// stay in sight.
+// stay in sight. Any other goes over the window of ours in front, which the
+// window manager then keeps under it (not over a status item's popover,
+// which a click elsewhere closes while the question is up).
 GtkWindow* GtkPresenters::alertParent(const ui::Alert& alert) const {
     if (alert.state() == ui::Alert::State::Sheet) return parentFor(alert.window()->sheetParent());
     GtkWindow* topSheet = nullptr;
+    const WindowPresenter* front = nullptr;
     for (const auto& presenter : windows_) {
-        if (presenter->window()->isSheet() && !presenter->lost() && gtk_widget_get_mapped(GTK_WIDGET(presenter->gtkWindow()))) {
-            topSheet = presenter->gtkWindow();
+        if (presenter->lost() || !gtk_widget_get_mapped(GTK_WIDGET(presenter->gtkWindow()))) continue;
+        const ui::Window& window = *presenter->window();
+        if (window.isSheet()) topSheet = presenter->gtkWindow();
+        const bool topLevel = window.sheetParent() == nullptr && window.parentWindow() == nullptr;
+        if (topLevel && presenter->kind() == WindowPresenter::Kind::Window &&
+            (front == nullptr || window.frontOrder() > front->window()->frontOrder())) {
+            front = presenter.get();
         }
     }
-    return topSheet;
+    if (topSheet != nullptr) return topSheet;
+    return front != nullptr ? front->gtkWindow() : nullptr;
 }
 
 void GtkPresenters::presented(Object& alertOrPanel) {

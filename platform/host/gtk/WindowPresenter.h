@@ -35,6 +35,7 @@ public:
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
     const Ref<ui::Window>& window() const { return window_; }
+    Kind kind() const { return kind_; }
     GtkWindow* gtkWindow() const { return GTK_WINDOW(gtkWindow_); }
     // Brings the widgets up to the model; the window shows with show().
     void sync();
