@@ -816,11 +816,15 @@ public:
         if (last != alerts.rbegin()) wrong += "\"" + alerts.back()->messageText() + "\" asked after it; ";
         return wrong + (this->*ending->storeLeft)();
     }
-    // The program that ended, started again as the tour first started it.
-    void startAgain() {
+    // The program's windows go with it, and what the person saw of them.
+    void forgetTheProgramOnScreen() {
         presenters_.reset();
         passesShown_.clear();
         clicks_.clear();
+    }
+    // The program that ended, started again as the tour first started it.
+    void startAgain() {
+        forgetTheProgramOnScreen();
         SetUp();
     }
 
@@ -861,9 +865,7 @@ public:
     // tour does.
     std::optional<size_t> firstAnswer_;
     void startAfterAnUpgrade() {
-        presenters_.reset();
-        passesShown_.clear();
-        clicks_.clear();
+        forgetTheProgramOnScreen();
         makePlatform();
         store(kPreviousVersionMarker, 0);
         store("Status Item Click", 1);
@@ -884,12 +886,13 @@ public:
         });
         launch();
     }
-    // Backed up first: the panel answered with a folder, the backup confirmed.
+    // The offer answered with Back Up, its panel with a folder: the backup is
+    // confirmed, then the offer comes back (and the person quits it).
     void backUpThePreviousVersionsPreferences() {
         std::filesystem::remove_all(backupFolder());
         std::filesystem::create_directories(backupFolder());
         pathToChoose_ = backupFolder();
-        firstAnswer_ = 2;
+        firstAnswer_ = 2;  // Back Up
         startAfterAnUpgrade();
         pathToChoose_.reset();
     }
@@ -1012,7 +1015,7 @@ std::vector<Question> tourQuestions() {
          true},
         {"korv3_prefs_cnvrt_backedup", {{"app/MigrationOffer.cpp", "prefsBackupPanelCompletion"}},
          &T::backUpThePreviousVersionsPreferences, nullptr,
-         {{"korv3_prefs_cnvrt_bttn_quit", false, &T::storeAsBeforeAndBackedUp}}, true},
+         {{"korv3_prefs_cnvrt_bttn_quit", false, &T::storeAsBeforeAndBackedUp}}},
         {"prefs_reset_conf_body", {{"app/PreferencesReset.cpp", "askToResetAllPrefs"}}, &T::askToResetAllPreferences,
          &T::clickResetAllPreferences, {{"gen_use_continue", true, &T::storeEmptied}}},
         {"move_cursor_ask_title", {{"features/idle/CursorMover.cpp", "explainAsking"}},
