@@ -30,6 +30,8 @@ constexpr double kResetRelaunchDelay = 1.0;
 void PreferenceStore::askToResetAllPrefs(platform::Object*) {
     DebugScope scope(*app_.debugConsole_, "askToResetAllPrefs");
     platform::ui::Application& application = *app_.platform().application;
+    // Asked again while the question is up: the sheet on screen answers for both.
+    if (resetPrefsAlert && resetPrefsAlert->isUp()) return;
     auto alert = std::make_shared<platform::ui::Alert>(application);
     // The message is the body key's text, the question; the title key's text,
     // what a reset does, is the smaller text below it.

@@ -10,7 +10,11 @@
 namespace platform::sim {
 
 // A pointer that goes where it is moved and remembers every motion event.
-// It may be moved unless told otherwise.
+// It may be moved unless told otherwise. Told so, it stands for a desktop
+// that asks the person before the pointer may move, as the portal's remote
+// desktop does: readied, it has the program explain first, one explanation
+// at a time, and asks only once told to go on; letting go voids an
+// explanation still up.
 class SimPointer : public system::Pointer {
 public:
     bool canMovePointer(bool prompt) override {
@@ -24,10 +28,31 @@ public:
         return true;
     }
     std::optional<std::string> permissionSettingsPage() const override { return settingsPage_; }
+    void getReady() override {
+        if (!asksThePerson_ || readied_) return;
+        readied_ = true;
+        explainAsking(*asksThePerson_ == Asks::EachLaunch, [this, explanation = ++explanations_](bool goOn) {
+            if (explanation != explanations_ || !readied_) return;
+            // Turned off there, it is explained again when readied next.
+            readied_ = goOn;
+            if (goOn) ++desktopAsked_;
+        });
+    }
+    void letGo() override {
+        readied_ = false;
+        ++explanations_;
+    }
 
     void setCanMove(bool canMove) { canMove_ = canMove; }
     void setLocation(std::optional<graphics::Point> location) { location_ = location; }
     void setPermissionSettingsPage(std::optional<std::string> page) { settingsPage_ = std::move(page); }
+    // The desktop asks the person once the mover is readied: keeping the
+    // answer, or asking at each launch; nullopt: it asks nothing. Its later
+    // no is withdraw().
+    enum class Asks { KeepingTheAnswer, EachLaunch };
+    void setAsksThePerson(std::optional<Asks> asks) { asksThePerson_ = asks; }
+    // How often the desktop asked its own question.
+    int desktopAsked() const { return desktopAsked_; }
     // The desktop's later no to its question, or what it allowed taken back.
     void withdraw() const { withdrawn(); }
     const std::vector<graphics::Point>& moves() const { return moves_; }
@@ -38,6 +63,10 @@ private:
     bool canMove_ = true;
     std::optional<graphics::Point> location_ = graphics::Point{0, 0};
     std::optional<std::string> settingsPage_;
+    std::optional<Asks> asksThePerson_;
+    bool readied_ = false;
+    unsigned explanations_ = 0;
+    int desktopAsked_ = 0;
     std::vector<graphics::Point> moves_;
     CallRecord record_;
 };

@@ -104,6 +104,18 @@ TEST_F(PreferencesReset, ConfirmedItEmptiesTheStoreBlocksSavingAndRelaunches) {
     EXPECT_EQ(defaults().persistentKeys(), kAfterQuit);
 }
 
+// Asked again while it is up (the pane's button reached past the sheet): the
+// sheet on screen answers for both, and one answer ends it.
+TEST_F(PreferencesReset, AskedAgainWhileUpTheOneOnScreenAnswers) {
+    askAndShowSheet();
+    app().preferences().askToResetAllPrefs(&app());
+    EXPECT_EQ(user().alertsShown().size(), 1u);
+    EXPECT_EQ(app().prefs().prefsWindow->sheets().size(), 1u);
+    ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 1));
+    EXPECT_FALSE(app().prefs().prefsWindow->attachedSheet());
+    EXPECT_FALSE(sim().application->isTerminated());
+}
+
 TEST_F(PreferencesReset, CancelledItChangesNothing) {
     askAndShowSheet();
     ASSERT_TRUE(user().answerSheet(*app().prefs().prefsWindow, 1));

@@ -155,19 +155,8 @@ std::vector<AskingPlace> placesThatAsk() {
 // Places that ask and that the tour does not ask yet. Each comes off this
 // list when its question gets a row in the tour.
 const std::vector<AskingPlace> kAskedButNotYetToured{
-    // Asked while the program starts after an upgrade, before any way of
-    // starting a session is there; each of its answers but the backup (which
-    // asks again) ends the program.
-    {"app/MigrationOffer.cpp", "askToConvertKorv3Prefs"},
-    {"app/MigrationOffer.cpp", "prefsBackupPanelCompletion"},
-    // Its Continue empties the store and ends the program to start it anew:
-    // the tour's checks of every way of ending afterwards have no program left.
-    {"app/PreferencesReset.cpp", "askToResetAllPrefs"},
     {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
     {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
-    // Asked only when a real desktop is about to ask its own question before
-    // the pointer may move; the simulated pointer never asks one.
-    {"features/idle/CursorMover.cpp", "explainAsking"},
     {"interface/AboutWindow.cpp", "showCredits"},
     {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
 };
@@ -188,14 +177,27 @@ struct Way {
 
 class QuestionsTour;
 
+// An answer that ends the program: its button (a strings-table key), whether
+// the program is started again, and what is wrong with the store it left
+// (empty when it holds what the answer means).
+struct Ending {
+    std::string buttonKey;
+    bool startsAgain;
+    std::string (QuestionsTour::*storeLeft)() const;
+};
+
 // A question of the tour: what it asks (a strings-table key; of a pattern,
 // the words before its first placeholder), the places in the code that ask
-// it, how it is asked, and how it is asked again while it is up.
+// it, how it is asked, how it is asked again while it is up, the answers
+// that end the program, and whether it comes back once answered (the person
+// then leaves it with its last button).
 struct Question {
     std::string titleKey;
     std::vector<AskingPlace> places;
     void (QuestionsTour::*ask)();
     void (QuestionsTour::*askAgain)() = nullptr;
+    std::vector<Ending> endings = {};
+    bool comesBack = false;
 };
 std::vector<Question> tourQuestions();
 void PrintTo(const Question& question, std::ostream* out) { *out << question.titleKey; }
@@ -248,6 +250,7 @@ public:
         Way way;
         std::function<void()> askAgain;
         bool askedAgain = false;
+        bool comesBack = false;
         bool answered = false;
         std::chrono::steady_clock::time_point answeredAt;
         size_t mostUp = 0;        // questions of its title up at once
@@ -380,7 +383,7 @@ public:
         // (Escape without a key for it, a close it refuses) leaves it asking,
         // as shown; then the person leaves things as they are.
         if (alert != asked.first) {
-            asked.trouble.push_back("another of it still asking once it was answered");
+            if (!asked.comesBack) asked.trouble.push_back("another of it still asking once it was answered");
         } else {
             const auto waited = std::chrono::milliseconds(asked.way.kind == Way::Button ? 3000 : 1000);
             if (now - asked.answeredAt < waited) return;
@@ -845,11 +848,153 @@ public:
     }
     static constexpr int64_t kCustomDurationTag = -2;
 
+    // --- Endings and permissions ------
+    // What is wrong with how the last answer ended the program, or did not:
+    // an answer of the row's endings ends it, started again or not as it
+    // should, exited without an error, no question asked after it and the
+    // store on disk as the answer means; any other answer leaves it running.
+    std::string howTheProgramEnded(const Question& question) const {
+        const auto alerts = user().alertsShown();
+        const auto last = std::find_if(alerts.rbegin(), alerts.rend(),
+                                       [](const auto& alert) { return alert->lastResponse().has_value(); });
+        std::string answer;
+        if (last != alerts.rend()) {
+            const auto button = static_cast<size_t>(*(*last)->lastResponse() - ui::AlertResponse::FirstButton);
+            if (button < (*last)->buttons().size()) answer = (*last)->buttons()[button]->title();
+        }
+        const auto ending = std::find_if(question.endings.begin(), question.endings.end(), [&](const Ending& e) {
+            return sim().strings->localized(e.buttonKey) == answer;
+        });
+        const bool ended = sim().application->isTerminated();
+        if (ending == question.endings.end()) return ended ? "the program ended on \"" + answer + "\"" : "";
+        if (!ended) return "the program still runs after \"" + answer + "\"";
+        std::string wrong;
+        const auto calls = processes().calls();
+        const auto startedAgain = std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
+            return call.detached && call.argv.back() == sim().application->identity().bundlePath;
+        });
+        if (startedAgain != (ending->startsAgain ? 1 : 0)) wrong += "started again " + std::to_string(startedAgain) + " times; ";
+        if (sim().application->exitStatus() != 0) wrong += "exited in error; ";
+        if (last != alerts.rbegin()) wrong += "\"" + alerts.back()->messageText() + "\" asked after it; ";
+        return wrong + (this->*ending->storeLeft)();
+    }
+    // The program's windows go with it, and what the person saw of them.
+    void forgetTheProgramOnScreen() {
+        presenters_.reset();
+        passesShown_.clear();
+        clicks_.clear();
+    }
+    // The program that ended, started again as the tour first started it.
+    void startAgain() {
+        forgetTheProgramOnScreen();
+        SetUp();
+    }
+
+    // The store as the program left it on disk.
+    platform::UserDefaults storeOnDisk() const { return platform::UserDefaults(defaults().path(), *sim().log); }
+    // Emptied: only what the quit sequence writes back (the two lists, the closed-display mode's state).
+    std::string storeEmptied() const {
+        std::string kept;
+        for (const auto& key : storeOnDisk().persistentKeys()) {
+            if (key != "Trigger Data" && key != "Rizor Avude Data" && key != "cdmEnabled") kept += " " + key;
+        }
+        return kept.empty() ? "" : "the emptied store still holds" + kept;
+    }
+    static constexpr const char* kPreviousVersionMarker = "Enable Verbose Logging";
+    std::string storeConverted() const {
+        const auto stored = storeOnDisk();
+        if (stored.contains(kPreviousVersionMarker)) return "the converted store keeps the previous version's marker";
+        if (stored.object("Status Item Click") != platform::Value(0)) return "the status item's click was not converted";
+        return "";
+    }
+    std::string storeAsBefore() const {
+        const auto stored = storeOnDisk();
+        if (!stored.contains(kPreviousVersionMarker) || stored.object("Status Item Click") != platform::Value(1)) {
+            return "the previous version's preferences were changed";
+        }
+        return "";
+    }
+    std::string storeAsBeforeAndBackedUp() const {
+        const platform::UserDefaults backup(backupFolder() / "Korvane3Preferences.plist", *sim().log);
+        if (!backup.contains(kPreviousVersionMarker)) return "the backup does not hold the previous version's preferences";
+        return storeAsBefore();
+    }
+    static std::filesystem::path backupFolder() { return std::filesystem::temp_directory_path() / "korv-tour-backup"; }
+
+    // The program started after an upgrade, the previous version's
+    // preferences in its store: its launch asks what to do with them. The
+    // person gives that question firstAnswer_ when set, then answers as the
+    // tour does.
+    std::optional<size_t> firstAnswer_;
+    void startAfterAnUpgrade() {
+        forgetTheProgramOnScreen();
+        makePlatform();
+        store(kPreviousVersionMarker, 0);
+        store("Status Item Click", 1);
+        ASSERT_TRUE(defaults().synchronize());
+        present();
+        sim().runLoop->setModalDriver([this](platform::RunLoop& loop) {
+            const auto* session = sim().application->currentModalSession();
+            auto* alert = session != nullptr ? dynamic_cast<ui::Alert*>(session->owner) : nullptr;
+            if (!firstAnswer_ || alert == nullptr) return modalPass(loop);
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            GtkWindow* dialog = presenters_->dialogOf(*alert);
+            if (dialog != nullptr && gtk_widget_get_mapped(GTK_WIDGET(dialog)) && ++passesShown_[alert] >= 3) {
+                clickButton(*alert, dialog, *std::exchange(firstAnswer_, std::nullopt));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            loop.advanceBy(0.005);
+        });
+        launch();
+    }
+    // The offer answered with Back Up, its panel with a folder: the backup is
+    // confirmed, then the offer comes back (and the person quits it).
+    void backUpThePreviousVersionsPreferences() {
+        std::filesystem::remove_all(backupFolder());
+        std::filesystem::create_directories(backupFolder());
+        pathToChoose_ = backupFolder();
+        firstAnswer_ = 2;  // Back Up
+        startAfterAnUpgrade();
+        pathToChoose_.reset();
+    }
+
+    // The General pane's Reset All Preferences, asked on a sheet.
+    void clickResetAllPreferences() {
+        if (ui::Button* reset = buttonSending(*app().prefs().prefsGenView, "askToResetAllPrefs:")) user().click(*reset);
+    }
+    void askToResetAllPreferences() {
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowPreferences));
+        advance(0.5);
+        ASSERT_NE(buttonSending(*app().prefs().prefsGenView, "askToResetAllPrefs:"), nullptr);
+        clickResetAllPreferences();
+        advance(0.5);
+        answerTheSheetWhileUp();
+    }
+
+    // The mover ticked where the desktop asks the person before the pointer
+    // may move: the program says why first. Unticked and ticked again while
+    // that is up, it asks once more.
+    void tickMoveCursorWhereTheDesktopAsks() {
+        auto& pointer = *sim().system().pointer;
+        pointer.setAsksThePerson(platform::sim::SimPointer::Asks::EachLaunch);
+        if (app().cursorMover().moves.get()) tickMoveCursor();
+        tickMoveCursor();
+        advance(0.5);
+        answerTheSheetWhileUp();
+        pointer.setAsksThePerson(std::nullopt);
+    }
+    void untickAndTickMoveCursor() {
+        tickMoveCursor();
+        tickMoveCursor();
+    }
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
         asked_->title = titleOf(question);
         asked_->way = way;
+        asked_->comesBack = question.comesBack;
         if (question.askAgain != nullptr) asked_->askAgain = [this, again = question.askAgain] { (this->*again)(); };
         (this->*question.ask)();
         advance(1.0);
@@ -928,6 +1073,21 @@ std::vector<Question> tourQuestions() {
          &T::askForHelpOnTheDefaultDuration, &T::clickTheDefaultDurationHelpOnScreen},
         {"alert_dd_less_one_min_title", {{"interface/durations/DurationSheet.cpp", "store"}},
          &T::saveADefaultDurationOfNoTime},
+        {"ww1_lbl_welcome",
+         {{"app/MigrationOffer.cpp", "askToConvertKorv3Prefs"}},
+         &T::startAfterAnUpgrade,
+         nullptr,
+         {{"korv3_prefs_cnvrt_bttn_migrate", true, &T::storeConverted},
+          {"korv3_prefs_cnvrt_bttn_reset", true, &T::storeEmptied},
+          {"korv3_prefs_cnvrt_bttn_quit", false, &T::storeAsBefore}},
+         true},
+        {"korv3_prefs_cnvrt_backedup", {{"app/MigrationOffer.cpp", "prefsBackupPanelCompletion"}},
+         &T::backUpThePreviousVersionsPreferences, nullptr,
+         {{"korv3_prefs_cnvrt_bttn_quit", false, &T::storeAsBeforeAndBackedUp}}},
+        {"prefs_reset_conf_body", {{"app/PreferencesReset.cpp", "askToResetAllPrefs"}}, &T::askToResetAllPreferences,
+         &T::clickResetAllPreferences, {{"gen_use_continue", true, &T::storeEmptied}}},
+        {"move_cursor_ask_title", {{"features/idle/CursorMover.cpp", "explainAsking"}},
+         &T::tickMoveCursorWhereTheDesktopAsks, &T::untickAndTickMoveCursor},
     };
 }
 
@@ -960,6 +1120,7 @@ struct KnownFault {
 constexpr std::string_view kAskedTwice = "asked twice while up, one question shows and it answers";
 constexpr std::string_view kWaysAfterwards = "every way of ending a session does what it did before";
 constexpr std::string_view kClickable = "a person's click reaches every question on screen";
+constexpr std::string_view kEndsAsMeant = "the program ends on the answers that end it, as they mean, and on no other";
 const std::vector<KnownFault> kKnownFaults{};
 
 class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
@@ -987,6 +1148,12 @@ TEST_P(EachQuestion, AnsweredEachWayItLeavesEveryWayOfEndingASessionWorking) {
             check(kAskedTwice, asked.mostUp <= 1 && asked.mostOnScreen <= 1 && asked.trouble.empty(),
                   answered + ": " + std::to_string(asked.mostUp) + " up at once, " +
                       std::to_string(asked.mostOnScreen) + " on screen, " + ::testing::PrintToString(asked.trouble));
+            const std::string howEnded = howTheProgramEnded(question);
+            check(kEndsAsMeant, howEnded.empty(), answered + ": " + howEnded);
+            if (sim().application->isTerminated()) {
+                startAgain();
+                break;
+            }
             if (!active()) break;
             const std::string kind = ending.name + (session().isTrigger() ? " trigger" : " own");
             const std::string did = endedBy(ending);
@@ -998,7 +1165,7 @@ TEST_P(EachQuestion, AnsweredEachWayItLeavesEveryWayOfEndingASessionWorking) {
         }
     }
     if (!unreachable_.empty()) failed[kClickable] = unreachable_;
-    for (std::string_view name : {kAskedTwice, kWaysAfterwards, kClickable}) {
+    for (std::string_view name : {kAskedTwice, kWaysAfterwards, kClickable, kEndsAsMeant}) {
         const bool known = std::any_of(kKnownFaults.begin(), kKnownFaults.end(),
                                        [&](const KnownFault& f) { return f.titleKey == question.titleKey && f.check == name; });
         const auto found = failed.find(name);

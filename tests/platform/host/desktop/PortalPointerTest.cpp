@@ -8,12 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host/SmallFiles.h"
 #include "platform/host/pointer/HostPointer.h"
+#include "platform/sim/SimPointer.h"
 #include "tests/platform/host/ScopedVariable.h"
 #include "tests/platform/host/desktop/HostOnBuses.h"
 
@@ -315,6 +317,61 @@ TEST(PortalPointerTest, TheDesktopsQuestionWaitsForTheExplanationUnlessTheAnswer
             EXPECT_EQ(host.run("wait_for(lambda: len(calls('portal', 'CreateSession')) == 1, 1.0)"),
                       goOn ? "OK True" : "OK False");
         }
+    }
+}
+
+// What a pointer did where the desktop asks the person first.
+struct Outcome {
+    std::vector<bool> explained;  // eachLaunch of each explanation
+    bool desktopAsked = false;
+    bool operator==(const Outcome&) const = default;
+};
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+    *out << "explained " << ::testing::PrintToString(outcome.explained) << ", the desktop "
+         << (outcome.desktopAsked ? "asked" : "asked nothing");
+}
+
+// The simulated host's pointer stands for this one where the desktop asks the
+// person first: the same steps, readied twice, answered (or let go before the
+// answer), then readied again, give the same explanations and the same
+// question of the desktop.
+TEST(PortalPointerTest, TheStandInExplainsAndAsksAsThePortalsPointerDoes) {
+    WaylandWithoutX session;
+    using GoOn = platform::system::Pointer::GoOn;
+    const struct {
+        const char* name;
+        bool letGoFirst;
+        bool goOn;
+    } cases[] = {{"gone on", false, true}, {"turned off", false, false}, {"let go while explained", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto play = [&c](platform::system::Pointer& pointer, const std::function<bool()>& desktopAsked) {
+            Outcome outcome;
+            std::vector<GoOn> answers;
+            pointer.beforeAsking([&](bool eachLaunch, GoOn go) {
+                outcome.explained.push_back(eachLaunch);
+                answers.push_back(std::move(go));
+            });
+            EXPECT_TRUE(pointer.canMovePointer(true));
+            pointer.getReady();
+            pointer.getReady();
+            if (c.letGoFirst) pointer.letGo();
+            if (!answers.empty()) answers.front()(c.goOn);
+            outcome.desktopAsked = desktopAsked();
+            pointer.getReady();
+            return outcome;
+        };
+        PortalPointerHost host("portal-remote-desktop-v1");
+        ASSERT_TRUE(host.buses.ready());
+        auto real = host.launch();
+        const Outcome onTheDesktop = play(*real, [&] {
+            return host.run("wait_for(lambda: len(calls('portal', 'CreateSession')) == 1, 1.0)") == "OK True";
+        });
+        platform::sim::SimPointer standIn;
+        standIn.setAsksThePerson(platform::sim::SimPointer::Asks::EachLaunch);
+        const Outcome ofTheStandIn = play(standIn, [&] { return standIn.desktopAsked() == 1; });
+        EXPECT_EQ(ofTheStandIn, onTheDesktop);
+        EXPECT_EQ(onTheDesktop.desktopAsked, c.goOn && !c.letGoFirst);
     }
 }
 
