@@ -256,7 +256,7 @@ public:
         size_t mostOnScreen = 0;  // and their dialogs on screen
         std::vector<std::string> trouble;
         std::optional<std::string> wayName;
-        const void* first = nullptr;  // the question first answered
+        const void* first = nullptr;  // the question (alert or sheet) first answered
         size_t ways = 0;  // what the question offers: its buttons, Escape, its close
     };
 
@@ -277,7 +277,8 @@ public:
         size_t shown = 0;
         GList* windows = gtk_window_list_toplevels();
         for (GList* w = windows; w != nullptr; w = w->next) {
-            if (!(GTK_IS_MESSAGE_DIALOG(w->data) || shownAsSheet(GTK_WINDOW(w->data))) || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
+            const bool asking = GTK_IS_MESSAGE_DIALOG(w->data) || shownAsSheet(GTK_WINDOW(w->data));
+            if (!asking || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
             const auto texts = textsShownBy(GTK_WINDOW(w->data));
             if (std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return asks(text, title); })) ++shown;
         }
@@ -359,14 +360,7 @@ public:
             return;
         }
         Asked& asked = *asked_;
-        asked.ways = alert->buttons().size() + 2;
-        asked.mostUp = std::max(asked.mostUp, upTitled(asked.title));
-        asked.mostOnScreen = std::max(asked.mostOnScreen, dialogsShownTitled(asked.title));
-        if (asked.askAgain && !asked.askedAgain) {
-            asked.askedAgain = true;
-            asked.askAgain();
-            return;
-        }
+        if (lookAndAskAgain(asked, alert->buttons().size())) return;
         if (asked.first == nullptr) asked.first = alert;
         if (!asked.answered) {
             asked.answered = true;
@@ -816,7 +810,8 @@ public:
     }
     static std::vector<std::string> textsShownBy(GtkWindow* window) {
         auto texts = shown::labels(GTK_WIDGET(window));
-        if (shownAsSheet(window) && gtk_window_get_title(window) != nullptr) texts.emplace_back(gtk_window_get_title(window));
+        const char* title = gtk_window_get_title(window);
+        if (shownAsSheet(window) && title != nullptr) texts.emplace_back(title);
         return texts;
     }
     // The push buttons that answer it: usable, on screen, and none that asks
@@ -838,7 +833,8 @@ public:
     }
     // Its cancelling button (Escape's), else its last.
     static ui::Button* leavingButton(const std::vector<ui::Button*>& buttons) {
-        const auto cancel = std::find_if(buttons.begin(), buttons.end(), [](ui::Button* b) { return b->keyEquivalent() == "\x1b"; });
+        const auto cancel =
+            std::find_if(buttons.begin(), buttons.end(), [](ui::Button* b) { return b->keyEquivalent() == "\x1b"; });
         return cancel != buttons.end() ? *cancel : buttons.back();
     }
     void clickSheetButton(const ui::Window& sheet, ui::Button& button) {
@@ -852,6 +848,17 @@ public:
         GtkDesktop::shared()->click(GtkDesktop::screenPoint(shownButton));
     }
 
+    // What the question up offers (its buttons, Escape, its close), how many
+    // of it are up and on screen; asked again, once: true then.
+    bool lookAndAskAgain(Asked& asked, size_t buttons) {
+        asked.ways = buttons + 2;
+        asked.mostUp = std::max(asked.mostUp, upTitled(asked.title));
+        asked.mostOnScreen = std::max(asked.mostOnScreen, dialogsShownTitled(asked.title));
+        if (!asked.askAgain || asked.askedAgain) return false;
+        asked.askedAgain = true;
+        asked.askAgain();
+        return true;
+    }
     // Acts on the sheet that shows the question asked, as act() on an alert:
     // asked again once, answered the way, and left by its cancelling button
     // when the way leaves it up (its button having said nothing about why).
@@ -872,14 +879,7 @@ public:
             sheet.sheetParent()->endSheet(&sheet, 0);
             return;
         }
-        asked.ways = buttons.size() + 2;
-        asked.mostUp = std::max(asked.mostUp, upTitled(asked.title));
-        asked.mostOnScreen = std::max(asked.mostOnScreen, dialogsShownTitled(asked.title));
-        if (asked.askAgain && !asked.askedAgain) {
-            asked.askedAgain = true;
-            asked.askAgain();
-            return;
-        }
+        if (lookAndAskAgain(asked, buttons.size())) return;
         if (asked.first == nullptr) asked.first = sheetAnswered_ = &sheet;
         const auto named = [](const ui::Button& button) { return "\"" + button.title() + "\""; };
         if (!asked.answered) {
@@ -932,11 +932,14 @@ public:
         beganOver_ = nullptr;
         sheetAnswered_ = nullptr;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((sheetsUpShowing(asked_->title) != 0 || sheetAsking() != nullptr) && std::chrono::steady_clock::now() < until) {
+        const auto asking = [&] { return sheetsUpShowing(asked_->title) != 0 || sheetAsking() != nullptr; };
+        while (asking() && std::chrono::steady_clock::now() < until) {
             modalPass(*sim().runLoop);
         }
         pumpUntil([&] { return dialogsShownTitled(asked_->title) == 0; }, 5.0);
-        if (gtk_grab_get_current() != nullptr) asked_->trouble.push_back("a window still holds the input once the sheet ended");
+        if (gtk_grab_get_current() != nullptr) {
+            asked_->trouble.push_back("a window still holds the input once the sheet ended");
+        }
         if (beganOver_ != nullptr && !gtk_widget_is_sensitive(GTK_WIDGET(beganOver_))) {
             asked_->trouble.push_back("the window it was begun over is left insensitive");
         }
@@ -954,6 +957,7 @@ public:
         defaults().removeObject("CustomActiveImage");
         defaults().removeObject("CustomInactiveImage");
         ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowPreferences));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "6Appearance"));
         advance(0.5);
         ASSERT_TRUE(user().chooseTag(*app().status().pAppr_IconStyle, kCustomIconStyleTag));
         answerWhileTheSheetAsks();
