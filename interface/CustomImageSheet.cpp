@@ -61,6 +61,7 @@ CustomImageSheet::CustomImageSheet(platform::Platform& platform, const Interface
         well->setImageScaling(ui::ImageScaling::ProportionallyDown);
         content->addSubview(well);
     }
+    cancelButton->setKeyEquivalent("\x1b");
     content->addSubview(cancelButton);
     content->addSubview(saveButton);
 }

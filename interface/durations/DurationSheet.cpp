@@ -40,6 +40,8 @@ DurationSheet::DurationSheet(platform::Platform& platform, const InterfaceBuilde
       minutes(std::make_shared<ui::TextField>()),
       okButton(ui::Button::push(b.text("alert_ok_button_title"))),
       platform_(platform) {
+    // Return saves, and so does Escape: a sheet with one button has nothing to cancel.
+    okButton->setKeyEquivalent("\r");
     for (const platform::Ref<ui::View>& view : {platform::Ref<ui::View>(hours), platform::Ref<ui::View>(minutes),
                                                 platform::Ref<ui::View>(okButton)}) {
         sheet->contentView()->addSubview(view);

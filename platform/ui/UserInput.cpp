@@ -235,7 +235,7 @@ bool UserInput::closeWindow(Window& window) {
     if (!window.isVisible()) {
         return false;
     }
-    if (window.isSheet() && window.contentView() && buttonForKey(*window.contentView(), "\x1b") != nullptr) {
+    if (window.isSheet()) {
         return pressKey(window, "\x1b");
     }
     bool closed = false;

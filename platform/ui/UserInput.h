@@ -84,8 +84,8 @@ public:
     // A click outside every popover.
     void clickOutside();
     // The window's close button. A sheet has none of its own: a close asked
-    // by the window manager is taken as Escape, when the sheet has a button
-    // for it.
+    // by the window manager is taken as Escape, and refused where Escape ends
+    // nothing (a sheet hidden while still attached could not be begun again).
     bool closeWindow(Window& window);
     // A key pressed in the window: the enabled, shown button whose key
     // equivalent it is gets clicked ("\x1b" Escape, "\r" Return). Escape on

@@ -3,9 +3,8 @@
 // The questions are found in the code: every function of the program that
 // makes an alert, a file panel or a sheet, or hands a message to a feature's
 // port, is a place that asks; each must be one the tour asks and answers
-// (its row below), or be named in the short list of places not yet toured,
-// or the tour fails, naming it. A place the tour names that no longer asks
-// fails it as well.
+// (its row below), or the tour fails, naming it. A place the tour names that
+// no longer asks fails it as well.
 //
 // Each question is asked as a person or the program asks it, answered each
 // way it offers on screen (each button, Escape, its window closed) and asked
@@ -36,15 +35,18 @@
 #include "app/ControllerParts.h"
 #include "app/SessionControl.h"
 #include "app/windows/WindowControl.h"
+#include "core/SessionStartCode.h"
 #include "core/StatusMenuItemTag.h"
 #include "features/closed_display/ClosedDisplay.h"
 #include "features/drive_keepalive/RizorAvude.h"
+#include "features/general/GeneralPreferences.h"
 #include "features/idle/CursorMover.h"
 #include "features/screen_lock/ScreenLock.h"
 #include "features/notifications/Notifications.h"
 #include "features/hotkeys/Hotkeys.h"
 #include "features/low_battery/LowBattery.h"
 #include "features/running_apps/RunningApps.h"
+#include "interface/AboutWindow.h"
 #include "interface/CustomImageSheet.h"
 #include "interface/layout/InterfaceLayout.h"
 #include "interface/layout/LayoutContext.h"
@@ -68,6 +70,7 @@
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/Shortcut.h"
 #include "platform/ui/StatusItem.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/SessionFixture.h"
 #include "tests/gtk/GtkDesktop.h"
 #include "tests/gtk/PresentedOnScreen.h"
@@ -151,15 +154,6 @@ std::vector<AskingPlace> placesThatAsk() {
     }
     return {places.begin(), places.end()};
 }
-
-// Places that ask and that the tour does not ask yet. Each comes off this
-// list when its question gets a row in the tour.
-const std::vector<AskingPlace> kAskedButNotYetToured{
-    {"app/windows/WindowLinks.cpp", "beginCustomImageSheet"},
-    {"app/windows/WindowLinks.cpp", "editDefaultDuration"},
-    {"interface/AboutWindow.cpp", "showCredits"},
-    {"interface/triggers/TriggerList.cpp", "addNewTrigger"},
-};
 
 // --- The fixture ----------------------------------------------------------------------------
 
@@ -257,7 +251,7 @@ public:
         size_t mostOnScreen = 0;  // and their dialogs on screen
         std::vector<std::string> trouble;
         std::optional<std::string> wayName;
-        const ui::Alert* first = nullptr;  // the question first answered
+        const void* first = nullptr;  // the question (alert or sheet) first answered
         size_t ways = 0;  // what the question offers: its buttons, Escape, its close
     };
 
@@ -272,14 +266,15 @@ public:
         for (const auto& alert : user().alertsShown()) {
             if (alert->isUp() && asks(alert->messageText(), title)) ++up;
         }
-        return up;
+        return up + sheetsUpShowing(title);
     }
     static size_t dialogsShownTitled(const std::string& title) {
         size_t shown = 0;
         GList* windows = gtk_window_list_toplevels();
         for (GList* w = windows; w != nullptr; w = w->next) {
-            if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
-            const auto texts = shown::labels(GTK_WIDGET(w->data));
+            const bool asking = GTK_IS_MESSAGE_DIALOG(w->data) || shownAsSheet(GTK_WINDOW(w->data));
+            if (!asking || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
+            const auto texts = textsShownBy(GTK_WINDOW(w->data));
             if (std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return asks(text, title); })) ++shown;
         }
         g_list_free(windows);
@@ -344,7 +339,10 @@ public:
         }
         const auto* session = sim().application->currentModalSession();
         auto* alert = session != nullptr ? dynamic_cast<ui::Alert*>(session->owner) : sheetAsking();
-        if (alert == nullptr) return;
+        if (alert == nullptr) {
+            answerTheSheetAsked(now);
+            return;
+        }
         GtkWindow* dialog = presenters_->dialogOf(*alert);
         if (dialog == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(dialog)) || ++passesShown_[alert] < 3) return;
         runSince_ = now;
@@ -357,14 +355,7 @@ public:
             return;
         }
         Asked& asked = *asked_;
-        asked.ways = alert->buttons().size() + 2;
-        asked.mostUp = std::max(asked.mostUp, upTitled(asked.title));
-        asked.mostOnScreen = std::max(asked.mostOnScreen, dialogsShownTitled(asked.title));
-        if (asked.askAgain && !asked.askedAgain) {
-            asked.askedAgain = true;
-            asked.askAgain();
-            return;
-        }
+        if (lookAndAskAgain(asked, alert->buttons().size())) return;
         if (asked.first == nullptr) asked.first = alert;
         if (!asked.answered) {
             asked.answered = true;
@@ -989,6 +980,223 @@ public:
         tickMoveCursor();
     }
 
+    // --- Sheets ------
+    // A sheet is a window begun over another: it asks what it shows (its
+    // title, its labels). The person answers it with its push buttons on
+    // screen, Escape, or its window's close where GTK offers one.
+    static void collectTexts(const ui::View& view, std::vector<std::string>& texts) {
+        for (const auto& subview : view.subviews()) {
+            const auto* field = dynamic_cast<const ui::TextField*>(subview.get());
+            if (field != nullptr && !field->isHiddenOrHasHiddenAncestor()) texts.push_back(field->stringValue());
+            collectTexts(*subview, texts);
+        }
+    }
+    std::vector<ui::Window*> sheetsUpShowingAll(const std::string& title) const {
+        std::vector<ui::Window*> up;
+        for (ui::Window* window : sim().application->windows()) {
+            if (!window->isSheet() || !window->isVisible() || !window->contentView()) continue;
+            std::vector<std::string> texts{window->title()};
+            collectTexts(*window->contentView(), texts);
+            if (std::any_of(texts.begin(), texts.end(), [&](const std::string& text) { return asks(text, title); })) {
+                up.push_back(window);
+            }
+        }
+        return up;
+    }
+    size_t sheetsUpShowing(const std::string& title) const { return sheetsUpShowingAll(title).size(); }
+    // On screen a sheet is a window modal over the one it was begun on.
+    static bool shownAsSheet(GtkWindow* window) {
+        return !GTK_IS_DIALOG(window) && gtk_window_get_modal(window) && gtk_window_get_transient_for(window) != nullptr;
+    }
+    static std::vector<std::string> textsShownBy(GtkWindow* window) {
+        auto texts = shown::labels(GTK_WIDGET(window));
+        const char* title = gtk_window_get_title(window);
+        if (shownAsSheet(window) && title != nullptr) texts.emplace_back(title);
+        return texts;
+    }
+    // The push buttons that answer it: usable, on screen, and none that asks
+    // for more (a title ending in an ellipsis, a help topic's "?").
+    void answeringButtons(const ui::View& view, std::vector<ui::Button*>& buttons) const {
+        for (const auto& subview : view.subviews()) {
+            auto* button = dynamic_cast<ui::Button*>(subview.get());
+            const std::string ellipsis = "\u2026";
+            if (button != nullptr && button->buttonType() == ui::ButtonType::MomentaryPushIn && button->isEnabled() &&
+                !button->isHiddenOrHasHiddenAncestor() && !button->title().ends_with(ellipsis) && button->title() != "?") {
+                GtkWidget* shownButton = buttonOnScreen(*button);
+                if (shownButton != nullptr && gtk_widget_get_mapped(shownButton)) buttons.push_back(button);
+            }
+            answeringButtons(*subview, buttons);
+        }
+    }
+    GtkWidget* buttonOnScreen(const ui::Button& button) const {
+        return shown::findWidget(presenters_->widgetOf(button), GTK_TYPE_BUTTON);
+    }
+    // Its cancelling button (Escape's), else its last.
+    static ui::Button* leavingButton(const std::vector<ui::Button*>& buttons) {
+        const auto cancel =
+            std::find_if(buttons.begin(), buttons.end(), [](ui::Button* b) { return b->keyEquivalent() == "\x1b"; });
+        return cancel != buttons.end() ? *cancel : buttons.back();
+    }
+    void clickSheetButton(const ui::Window& sheet, ui::Button& button) {
+        GtkWidget* shownButton = buttonOnScreen(button);
+        passesShown_[&sheet] = -40;
+        if (++clicks_[&sheet] > 4) {
+            unreachable_.push_back("\"" + button.title() + "\" of the sheet showing \"" + asked_->title + "\"");
+            gtk_button_clicked(GTK_BUTTON(shownButton));
+            return;
+        }
+        GtkDesktop::shared()->click(GtkDesktop::screenPoint(shownButton));
+    }
+
+    // What the question up offers (its buttons, Escape, its close), how many
+    // of it are up and on screen; asked again, once: true then.
+    bool lookAndAskAgain(Asked& asked, size_t buttons) {
+        asked.ways = buttons + 2;
+        asked.mostUp = std::max(asked.mostUp, upTitled(asked.title));
+        asked.mostOnScreen = std::max(asked.mostOnScreen, dialogsShownTitled(asked.title));
+        if (!asked.askAgain || asked.askedAgain) return false;
+        asked.askedAgain = true;
+        asked.askAgain();
+        return true;
+    }
+    // Acts on the sheet that shows the question asked, as act() on an alert:
+    // asked again once, answered the way, and left by its cancelling button
+    // when the way leaves it up (its button having said nothing about why).
+    void answerTheSheetAsked(std::chrono::steady_clock::time_point now) {
+        if (!asked_) return;
+        const auto up = sheetsUpShowingAll(asked_->title);
+        if (up.empty()) return;
+        ui::Window& sheet = *up.front();
+        GtkWindow* shownSheet = presenters_->gtkWindowOf(sheet);
+        if (shownSheet == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(shownSheet)) || ++passesShown_[&sheet] < 3) return;
+        runSince_ = now;
+        closeMenuIfOpen();
+        Asked& asked = *asked_;
+        std::vector<ui::Button*> buttons;
+        answeringButtons(*sheet.contentView(), buttons);
+        if (buttons.empty()) {
+            asked.trouble.push_back("a sheet with no button on screen");
+            sheet.sheetParent()->endSheet(&sheet, 0);
+            return;
+        }
+        if (lookAndAskAgain(asked, buttons.size())) return;
+        if (asked.first == nullptr) asked.first = sheetAnswered_ = &sheet;
+        const auto named = [](const ui::Button& button) { return "\"" + button.title() + "\""; };
+        if (!asked.answered) {
+            asked.answered = true;
+            asked.answeredAt = now;
+            alertsBeforeTheAnswer_ = user().alertsShown().size();
+            if (GtkWindow* parent = gtk_window_get_transient_for(shownSheet)) beganOver_ = parent;
+            switch (asked.way.kind) {
+                case Way::Button:
+                    if (asked.way.button >= buttons.size()) {
+                        asked.trouble.push_back("fewer buttons than when first asked");
+                        clickSheetButton(sheet, *buttons.back());
+                        return;
+                    }
+                    asked.wayName = named(*buttons[asked.way.button]);
+                    clickSheetButton(sheet, *buttons[asked.way.button]);
+                    break;
+                case Way::Escape:
+                    asked.wayName = "Escape";
+                    GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(GTK_WIDGET(shownSheet)));
+                    break;
+                case Way::Close:
+                    // No close is offered on its frame: the person ends it with its own button.
+                    if (!gtk_window_get_deletable(shownSheet)) {
+                        asked.wayName = "no close on its frame, " + named(*leavingButton(buttons));
+                        clickSheetButton(sheet, *leavingButton(buttons));
+                        return;
+                    }
+                    asked.wayName = "its window closed";
+                    gtk_window_close(shownSheet);
+                    break;
+            }
+            return;
+        }
+        if (&sheet != asked.first) {
+            asked.trouble.push_back("another of it still asking once it was answered");
+        } else {
+            const auto waited = std::chrono::milliseconds(asked.way.kind == Way::Button ? 3000 : 1000);
+            if (now - asked.answeredAt < waited) return;
+            const bool saidWhy = user().alertsShown().size() > alertsBeforeTheAnswer_;
+            if (!saidWhy && asked.trouble.empty()) asked.trouble.push_back("still up after " + asked.wayName.value_or("?"));
+        }
+        clickSheetButton(sheet, *leavingButton(buttons));
+    }
+    // The person answers the sheet on screen while it is up; once it has
+    // ended, the window it was begun over takes the person's input again.
+    void answerWhileTheSheetAsks() {
+        passesShown_.clear();
+        clicks_.clear();
+        beganOver_ = nullptr;
+        sheetAnswered_ = nullptr;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto asking = [&] { return sheetsUpShowing(asked_->title) != 0 || sheetAsking() != nullptr; };
+        while (asking() && std::chrono::steady_clock::now() < until) {
+            modalPass(*sim().runLoop);
+        }
+        pumpUntil([&] { return dialogsShownTitled(asked_->title) == 0; }, 5.0);
+        if (gtk_grab_get_current() != nullptr) {
+            asked_->trouble.push_back("a window still holds the input once the sheet ended");
+        }
+        if (beganOver_ != nullptr && !gtk_widget_is_sensitive(GTK_WIDGET(beganOver_))) {
+            asked_->trouble.push_back("the window it was begun over is left insensitive");
+        }
+        if (sheetAnswered_ != nullptr && sheetAnswered_->isSheet()) {
+            asked_->trouble.push_back("gone but still attached to its window, which will not begin it again");
+        }
+    }
+    size_t alertsBeforeTheAnswer_ = 0;
+    GtkWindow* beganOver_ = nullptr;
+    const ui::Window* sheetAnswered_ = nullptr;
+
+    // The custom style chosen in the Appearance pane, no pictures stored: the
+    // pictures' sheet.
+    void chooseTheCustomPictures() {
+        defaults().removeObject("CustomActiveImage");
+        defaults().removeObject("CustomInactiveImage");
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowPreferences));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "6Appearance"));
+        advance(0.5);
+        ASSERT_TRUE(user().chooseTag(*app().status().pAppr_IconStyle, kCustomIconStyleTag));
+        answerWhileTheSheetAsks();
+    }
+    void chooseTheCustomStyleAgain() { user().chooseTag(*app().status().pAppr_IconStyle, kCustomIconStyleTag); }
+
+    // The General pane's default duration set to the custom one, none stored:
+    // its sheet. The default duration is put back once answered.
+    void chooseACustomDefaultDuration() {
+        defaults().removeObject(PrefKey::CustomDefaultHours);
+        defaults().removeObject(PrefKey::CustomDefaultMinutes);
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowPreferences));
+        ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "0General"));
+        advance(0.5);
+        auto& popUp = *app().general().controls.defaultDuration;
+        const int64_t before = popUp.selectedTag();
+        ASSERT_TRUE(user().chooseTag(popUp, SessionStartCustomDefault));
+        answerWhileTheSheetAsks();
+        ASSERT_TRUE(user().chooseTag(popUp, before));
+    }
+    void clickEditDuration() { user().click(*app().general().controls.editDefaultDuration); }
+
+    // The About window's Credits button.
+    void showTheCredits() {
+        ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, ShowWindowAbout));
+        advance(0.5);
+        ASSERT_TRUE(user().click(*app().about().creditsButton));
+        answerWhileTheSheetAsks();
+    }
+    void clickCreditsAgain() { user().click(*app().about().creditsButton); }
+
+    // The Triggers pane's add button: the editor's sheet for a new trigger.
+    void addATrigger() {
+        showTheTriggersPane();
+        ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
+        answerWhileTheSheetAsks();
+    }
+    void clickAddTriggerAgain() { user().clickSegment(*app().triggers().triggerAddRemove, 0); }
+
     // Asks the question, answered the way, asked again while up; what went wrong, said.
     Asked askAndAnswer(const Question& question, Way way) {
         asked_.emplace();
@@ -1088,40 +1296,36 @@ std::vector<Question> tourQuestions() {
          &T::clickResetAllPreferences, {{"gen_use_continue", true, &T::storeEmptied}}},
         {"move_cursor_ask_title", {{"features/idle/CursorMover.cpp", "explainAsking"}},
          &T::tickMoveCursorWhereTheDesktopAsks, &T::untickAndTickMoveCursor},
+        {"cust_img_active_caption", {{"app/windows/WindowLinks.cpp", "beginCustomImageSheet"}}, &T::chooseTheCustomPictures,
+         &T::chooseTheCustomStyleAgain},
+        {"other_time_hours_caption", {{"app/windows/WindowLinks.cpp", "editDefaultDuration"}},
+         &T::chooseACustomDefaultDuration, &T::clickEditDuration},
+        {"about_credits_text", {{"interface/AboutWindow.cpp", "showCredits"}}, &T::showTheCredits, &T::clickCreditsAgain},
+        {"trig_config_lbl_criteria", {{"interface/triggers/TriggerList.cpp", "addNewTrigger"}}, &T::addATrigger,
+         &T::clickAddTriggerAgain},
     };
 }
 
-// Every place that asks is a question the tour asks, or one named as not yet
-// toured; every place the tour names still asks.
+// Every place that asks is a question the tour asks, and every place the
+// tour names still asks.
 TEST(QuestionsTourList, EveryQuestionTheCodeAsksIsToured) {
     std::set<AskingPlace> toured;
     for (const auto& question : tourQuestions()) {
         toured.insert(question.places.begin(), question.places.end());
     }
-    const std::set<AskingPlace> notYet(kAskedButNotYetToured.begin(), kAskedButNotYetToured.end());
     const auto found = placesThatAsk();
     const std::set<AskingPlace> asking(found.begin(), found.end());
     for (const AskingPlace& place : asking) {
-        EXPECT_TRUE(toured.count(place) != 0 || notYet.count(place) != 0)
-            << named(place) << " asks a question the tour does not ask";
+        EXPECT_TRUE(toured.count(place) != 0) << named(place) << " asks a question the tour does not ask";
     }
     for (const AskingPlace& place : toured) EXPECT_TRUE(asking.count(place) != 0) << named(place) << " asks nothing now";
-    for (const AskingPlace& place : notYet) EXPECT_TRUE(asking.count(place) != 0) << named(place) << " asks nothing now";
-    for (const AskingPlace& place : notYet) EXPECT_TRUE(toured.count(place) == 0) << named(place) << " is toured: take it off the list";
 }
 
-// Checks of the tour known to fail, by the question's title key and the
-// check. A listed check that passes fails the tour too, so that the list is
-// emptied as the faults are mended.
-struct KnownFault {
-    std::string_view titleKey;
-    std::string_view check;
-};
+// The checks of each question.
 constexpr std::string_view kAskedTwice = "asked twice while up, one question shows and it answers";
 constexpr std::string_view kWaysAfterwards = "every way of ending a session does what it did before";
 constexpr std::string_view kClickable = "a person's click reaches every question on screen";
 constexpr std::string_view kEndsAsMeant = "the program ends on the answers that end it, as they mean, and on no other";
-const std::vector<KnownFault> kKnownFaults{};
 
 class EachQuestion : public QuestionsTour, public ::testing::WithParamInterface<Question> {};
 
@@ -1165,17 +1369,8 @@ TEST_P(EachQuestion, AnsweredEachWayItLeavesEveryWayOfEndingASessionWorking) {
         }
     }
     if (!unreachable_.empty()) failed[kClickable] = unreachable_;
-    for (std::string_view name : {kAskedTwice, kWaysAfterwards, kClickable, kEndsAsMeant}) {
-        const bool known = std::any_of(kKnownFaults.begin(), kKnownFaults.end(),
-                                       [&](const KnownFault& f) { return f.titleKey == question.titleKey && f.check == name; });
-        const auto found = failed.find(name);
-        if (found == failed.end()) {
-            EXPECT_FALSE(known) << "\"" << title << "\": " << name << " holds now: take it off the list of known faults";
-        } else if (known) {
-            std::cout << "known fault of \"" << title << "\" (" << name << "): " << found->second.front() << "\n";
-        } else {
-            ADD_FAILURE() << "\"" << title << "\": " << name << ": " << ::testing::PrintToString(found->second);
-        }
+    for (const auto& [name, what] : failed) {
+        ADD_FAILURE() << "\"" << title << "\": " << name << ": " << ::testing::PrintToString(what);
     }
 }
 

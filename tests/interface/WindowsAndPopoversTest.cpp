@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "interface/durations/DurationSheet.h"
 #include "interface/preferences/PreferencesWindow.h"
 #include "interface/status/StatusMenu.h"
+#include "interface/windows/ShowWindowTag.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
@@ -153,6 +155,49 @@ TEST_F(WindowsAndPopovers, ClosingASheetEndsEverySheetAndTracksTheTriggerSheet) 
     EXPECT_TRUE(app().prefs().prefsWindow->sheets().empty());
     EXPECT_FALSE(app().triggers().triggerEditor.triggerConfigWindow->isVisible());
     EXPECT_FALSE(app().triggers().runningAppsTriggerWindowIsOpen);
+}
+
+// --- Sheets -------------------------------------------------------------------------------
+
+// The plain sheets, begun as the program begins them, each ended by Escape
+// and by the window manager's close as by its own button: no longer attached
+// to its window (which would refuse to begin it again), and shown again when
+// begun again.
+TEST_F(WindowsAndPopovers, EachPlainSheetEndsOnEscapeAndOnTheWindowManagersClose) {
+    struct PlainSheet {
+        const char* name;
+        std::function<void(ControllerParts&)> begin;
+        std::function<ui::Window&(ControllerParts&)> sheet;
+    };
+    const PlainSheet sheets[] = {
+        {"custom pictures", [](ControllerParts& a) { a.windows().beginCustomImageSheet(); },
+         [](ControllerParts& a) -> ui::Window& { return *a.customImageSheet().sheet; }},
+        {"default duration",
+         [](ControllerParts& a) { a.windows().editDefaultDuration(a.general().controls.editDefaultDuration.get()); },
+         [](ControllerParts& a) -> ui::Window& { return *a.durationSheet().sheet; }},
+        {"credits", [](ControllerParts& a) { a.about().showCredits(); },
+         [](ControllerParts& a) -> ui::Window& { return *a.about().credits; }},
+    };
+    showByTag(ShowWindowPreferences);
+    showByTag(ShowWindowAbout);
+    for (const PlainSheet& plain : sheets) {
+        ui::Window& sheet = plain.sheet(app());
+        for (const char* way : {"Escape", "the window manager's close", "none: begun again"}) {
+            SCOPED_TRACE(std::string(plain.name) + ", " + way);
+            plain.begin(app());
+            EXPECT_TRUE(sheet.isSheet() && sheet.isVisible());
+            if (!sheet.isSheet()) break;
+            if (way == std::string_view("Escape")) {
+                EXPECT_TRUE(user().pressKey(sheet, "\x1b"));
+            } else if (way == std::string_view("the window manager's close")) {
+                EXPECT_TRUE(user().closeWindow(sheet));
+            } else {
+                sheet.sheetParent()->endSheet(&sheet, 0);
+            }
+            EXPECT_FALSE(sheet.isVisible());
+            EXPECT_FALSE(sheet.isSheet());
+        }
+    }
 }
 
 // --- Placement ----------------------------------------------------------------------------
