@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EscapeButton.h"
 
 namespace platform::ui {
 
@@ -123,6 +124,14 @@ bool Alert::pressButton(size_t index) {
 }
 
 bool Alert::pressKeyEquivalent(std::string_view key) {
+    if (key == "\x1b") {
+        std::vector<Button*> buttons;
+        for (const Ref<Button>& button : buttons_) {
+            buttons.push_back(button.get());
+        }
+        Button* escape = escapeButton(buttons);
+        return escape != nullptr && escape->performClick();
+    }
     for (size_t i = 0; i < buttons_.size(); ++i) {
         if (!key.empty() && buttons_[i]->keyEquivalent() == key) {
             return pressButton(i);

@@ -85,8 +85,8 @@ public:
     const std::optional<int64_t>& lastResponse() const { return lastResponse_; }
 
     // The user's paths: press the button at the position, or the button whose
-    // key equivalent is the key. False when there is none, or it is disabled
-    // or hidden.
+    // key equivalent is the key; Escape presses the alert's escapeButton (a
+    // lone OK too). False when there is none, or it is disabled or hidden.
     bool pressButton(size_t index);
     bool pressKeyEquivalent(std::string_view key);
     // Ends the alert with the abort response, as if it was never answered

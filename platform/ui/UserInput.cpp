@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ChosenPaths.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/EscapeButton.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MenuTracking.h"
 #include "platform/ui/PopUpButton.h"
@@ -39,15 +40,24 @@ Button* buttonForKey(const View& view, std::string_view key) {
     return nullptr;
 }
 
-// The push buttons in the view, usable or not.
-void pushButtons(const View& view, std::vector<Button*>& buttons) {
+// The buttons in the view, usable or not, in the order a key looks for them.
+void allButtons(const View& view, std::vector<Button*>& buttons) {
     for (const auto& subview : view.subviews()) {
-        auto* button = dynamic_cast<Button*>(subview.get());
-        if (button != nullptr && button->buttonType() == ButtonType::MomentaryPushIn) {
+        if (auto* button = dynamic_cast<Button*>(subview.get())) {
             buttons.push_back(button);
         }
-        pushButtons(*subview, buttons);
+        allButtons(*subview, buttons);
     }
+}
+
+// What Escape presses in a sheet that is up.
+Button* sheetEscapeButton(const Window& window) {
+    if (!window.isSheet() || !window.isVisible() || !window.contentView()) {
+        return nullptr;
+    }
+    std::vector<Button*> buttons;
+    allButtons(*window.contentView(), buttons);
+    return escapeButton(buttons);
 }
 
 }  // namespace
@@ -214,6 +224,8 @@ bool UserInput::pressAlertKey(Alert& alert, std::string_view key) {
     return taken;
 }
 
+bool UserInput::closeAlert(Alert& alert) { return pressAlertKey(alert, "\x1b"); }
+
 void UserInput::answerPanel(SavePanel& panel, bool ok, std::vector<std::string> handed) {
     ChosenPaths chosen = chosenPaths(handed);
     for (const std::string& address : chosen.leftOut) {
@@ -235,7 +247,7 @@ bool UserInput::closeWindow(Window& window) {
     if (!window.isVisible()) {
         return false;
     }
-    if (window.isSheet()) {
+    if (sheetEscapeButton(window) != nullptr) {
         return pressKey(window, "\x1b");
     }
     bool closed = false;
@@ -244,15 +256,11 @@ bool UserInput::closeWindow(Window& window) {
 }
 
 bool UserInput::pressKey(Window& window, std::string_view key) {
-    Button* button = window.isVisible() && window.contentView() ? buttonForKey(*window.contentView(), key) : nullptr;
-    if (button == nullptr && key == "\x1b" && window.isSheet() && window.isVisible() && window.contentView()) {
-        // A sheet whose one push button is its Return button has nothing to
-        // cancel: that button ends it.
-        std::vector<Button*> buttons;
-        pushButtons(*window.contentView(), buttons);
-        if (buttons.size() == 1 && buttons.front()->keyEquivalent() == "\r" && usable(*buttons.front())) {
-            button = buttons.front();
-        }
+    Button* button = nullptr;
+    if (key == "\x1b" && window.isSheet()) {
+        button = sheetEscapeButton(window);
+    } else if (window.isVisible() && window.contentView()) {
+        button = buttonForKey(*window.contentView(), key);
     }
     if (button == nullptr) {
         return false;

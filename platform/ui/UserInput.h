@@ -78,6 +78,9 @@ public:
     // --- Alerts, panels, windows ------------------------------------------------
     bool pressAlertButton(Alert& alert, size_t button);
     bool pressAlertKey(Alert& alert, std::string_view key);
+    // The alert's window closed by the window manager: taken as Escape, and
+    // refused where Escape answers nothing.
+    bool closeAlert(Alert& alert);
     // OK with the chosen files (Cancel when they are refused), or Cancel. The
     // files as the chooser hands them: paths or file: addresses (see ChosenPaths).
     void answerPanel(SavePanel& panel, bool ok, std::vector<std::string> handed);
@@ -89,7 +92,7 @@ public:
     bool closeWindow(Window& window);
     // A key pressed in the window: the enabled, shown button whose key
     // equivalent it is gets clicked ("\x1b" Escape, "\r" Return). Escape on
-    // a sheet whose only push button is its Return button clicks that one.
+    // a sheet presses its escapeButton.
     bool pressKey(Window& window, std::string_view key);
 
     Event mouseUp(MouseButton mouse = MouseButton::Left, uint64_t modifiers = 0) const;

@@ -125,6 +125,40 @@ TEST_F(ModalRunOnScreen, APersonsKeyOrClickAnswersTheAlert) {
     }
 }
 
+// A notice with only OK is dismissed with Escape or its title bar's close,
+// as every dialog of the desktop is; an alert of several buttons, none of
+// them Escape's, refuses the close and keeps asking.
+TEST_F(ModalRunOnScreen, EscapeAndTheCloseDismissAOneButtonAlert) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> buttons;
+        std::function<void(GtkWindow*)> act;
+        int64_t response;
+    };
+    const auto escape = [](GtkWindow* dialog) {
+        GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(GTK_WIDGET(dialog)));
+    };
+    const std::vector<Case> cases{
+        {"Escape on OK alone", {"OK"}, escape, ui::AlertResponse::FirstButton},
+        {"the close on OK alone", {"OK"}, [](GtkWindow* dialog) { gtk_window_close(dialog); },
+         ui::AlertResponse::FirstButton},
+        {"the close on two without Escape", {"Convert", "Quit"}, [](GtkWindow* dialog) { gtk_window_close(dialog); },
+         platform::kModalResponseAbort},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto alert = std::make_shared<ui::Alert>(*app_);
+        alert->setMessageText("Keep the computer awake?");
+        for (const char* title : c.buttons) alert->addButtonWithTitle(title);
+        const auto person = whenShown(*alert, c.act);
+        const auto giveUp = abortAfter(3.0);
+        EXPECT_EQ(alert->runModal(), c.response);
+        person->invalidate();
+        giveUp->invalidate();
+        EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr; }));
+    }
+}
+
 // The desktop's file chooser (the toolkit's own dialog where no portal
 // answers) stands for an open panel; what the person picks is the panel's answer.
 TEST_F(ModalRunOnScreen, AnOpenPanelIsAnsweredInTheDesktopsFileChooser) {

@@ -75,8 +75,14 @@ AlertPresenter::AlertPresenter(Ref<ui::Alert> alert, PresenterContext& context, 
                          return static_cast<AlertPresenter*>(self)->keyPressed(*key);
                      }),
                      this);
-    g_signal_connect(dialog_, "delete-event",
-                     G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { return TRUE; }), nullptr);
+    // The window manager's close is the alert's Escape; GTK never destroys
+    // the dialog itself: it goes when the alert is answered.
+    g_signal_connect(dialog_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                         auto* presenter = static_cast<AlertPresenter*>(self);
+                         presenter->context_.act([presenter] { presenter->context_.input.closeAlert(*presenter->alert_); });
+                         return TRUE;
+                     }),
+                     this);
     sync();
     presentNow(GTK_WINDOW(dialog_));
 }

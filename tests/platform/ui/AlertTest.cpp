@@ -5,6 +5,7 @@
 
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/UserInput.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace platform::ui::testing {
@@ -69,6 +70,50 @@ TEST_F(AlertTest, TheSuppressionBoxAndTheAccessoryViewAreTheUsers) {
     user.answerNextAlert(sim::ScriptedUser::AlertAnswer::pressing(1, 0.0, true));
     EXPECT_EQ(plain->runModal(), AlertResponse::SecondButton);
     EXPECT_EQ(plain->suppressionButton()->state(), ControlState::Off);
+}
+
+// Escape and the window manager's close answer alike: the Escape button,
+// else a lone button (a notice with only OK); an alert of several buttons,
+// none of them Escape's, refuses both and keeps asking.
+TEST_F(AlertTest, EscapeAndTheCloseAnswerWithTheEscapeButtonOrALoneOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> buttons;
+        int escapeButton;  // -1: none
+        std::optional<int64_t> answered;
+    };
+    const Case cases[] = {
+        {"one button", {"OK"}, -1, AlertResponse::FirstButton},
+        {"an Escape button", {"End", "Cancel", "Later"}, 1, AlertResponse::SecondButton},
+        {"several without", {"Convert", "Quit"}, -1, std::nullopt},
+    };
+    UserInput input(app);
+    const std::pair<const char*, std::function<bool(Alert&)>> ways[] = {
+        {"Escape", [&](Alert& alert) { return input.pressAlertKey(alert, "\x1b"); }},
+        {"its window closed", [&](Alert& alert) { return input.closeAlert(alert); }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [wayName, way] : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + wayName);
+            auto alert = std::make_shared<Alert>(app);
+            for (size_t i = 0; i < c.buttons.size(); ++i) {
+                auto button = alert->addButtonWithTitle(c.buttons[i]);
+                if (static_cast<int>(i) == c.escapeButton) button->setKeyEquivalent("\x1b");
+            }
+            std::optional<bool> taken;
+            bool upAfter = false;
+            auto answer = sim::ScriptedUser::AlertAnswer::waiting(5);
+            answer.prepare = [&](Alert& shown) {
+                taken = way(shown);
+                upAfter = shown.isUp();
+            };
+            user.answerNextAlert(answer);
+            const int64_t response = alert->runModal();
+            EXPECT_EQ(taken, c.answered.has_value());
+            EXPECT_EQ(upAfter, !c.answered.has_value());  // refused: still asking
+            EXPECT_EQ(response, c.answered.value_or(kModalResponseAbort));
+        }
+    }
 }
 
 TEST_F(AlertTest, ASheetEndsThroughItsCompletion) {
