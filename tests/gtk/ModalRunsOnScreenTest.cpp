@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/OpenPanel.h"
 #include "platform/ui/Popover.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -198,6 +199,36 @@ TEST_F(ModalRunOnScreen, AnOpenPanelIsAnsweredInTheDesktopsFileChooser) {
         EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return chooser() == nullptr; }));
     }
     std::filesystem::remove_all(folder);
+}
+
+// A save panel that names no folder opens in the home folder, not in the
+// folder the program happened to be started from.
+TEST_F(ModalRunOnScreen, ASavePanelWithoutAFolderOpensInTheHomeFolder) {
+    const auto started = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::optional<std::string> shownFolder;
+    int looks = 0;
+    auto panel = std::make_shared<ui::SavePanel>(*app_);
+    panel->setNameFieldStringValue("Settings Backup");
+    const auto person = loop_.scheduleTimer(
+        0.1, true,
+        [&](platform::Timer& timer) {
+            GtkWidget* dialog = shown::fileChooser();
+            if (dialog == nullptr) return;
+            // The chooser names its folder once it has read it.
+            gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+            if (folder == nullptr && ++looks < 30) return;
+            timer.invalidate();
+            shownFolder = folder != nullptr ? folder : "";
+            g_free(folder);
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+        },
+        {}, platform::RunLoopModes::Common);
+    EXPECT_EQ(panel->runModal(), ui::PanelResponse::Cancel);
+    person->invalidate();
+    std::filesystem::current_path(started);
+    EXPECT_EQ(shownFolder, std::filesystem::canonical(g_get_home_dir()).string());
+    EXPECT_TRUE(GtkDesktop::pumpUntil([] { return shown::fileChooser() == nullptr; }));
 }
 
 // The chooser remembers the size it last had, here that of a larger screen

@@ -99,6 +99,10 @@ FilePanelPresenter::FilePanelPresenter(Ref<ui::SavePanel> panel, PresenterContex
     }
     if (!panel_->directory().empty()) {
         gtk_file_chooser_set_current_folder(chooser, panel_->directory().c_str());
+    } else if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+        // Left to GTK, a save chooser opens in the folder the program was
+        // started from, which is no place a person keeps things.
+        gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
     }
     if (!panel_->allowedFileTypes().empty()) {
         GtkFileFilter* filter = gtk_file_filter_new();
