@@ -183,6 +183,8 @@ void AppDelegate::applicationDidFinishLaunching(LaunchStep stopAfter, LaunchStep
             defaults->addChangeObserver(
                 whileAlive(*this, [](AppDelegate& app) { app.idleControl().followIdleSampling(); }));
         }
+        // Said only by a launch that went through: the upgrade offer's run never gets here.
+        platform().log->write("Korvane is running");
     }
 }
 

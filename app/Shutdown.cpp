@@ -31,7 +31,10 @@ void guarded(platform::Log& log, const char* step, Fn fn) {
 void AppDelegate::applicationWillTerminate() {
     DebugScope scope(*debugConsole_, "applicationWillTerminate");
     auto& log = *platform().log;
-    guarded(log, "session end", [this] { sessions().killSession(); });
+    // The upgrade offer's run set up nothing, and no session ran in it.
+    if (!launchedForMigration) {
+        guarded(log, "session end", [this] { sessions().killSession(); });
+    }
     guarded(log, "output volume", [this] { closedDisplayControl().restorePendingSystemSound(); });
     guarded(log, "stored lists", [this] { preferences().saveTableData(this); });
     guarded(log, "preferences", [this, &log] {

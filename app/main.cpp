@@ -216,7 +216,6 @@ int main(int argc, char** argv) {
         frontEnd->showOnReopen([delegate = app.get()] { delegate->windows().showPreferencesWindow(); });
     }
 
-    platform->log->write("Korvane is running");
     platform->runLoop->run();
     platform->application->terminate(nullptr);
     // A display lost during the shut-down leaves the toolkit's end undone;

@@ -98,6 +98,7 @@ TEST_F(FullLaunch, RunsTheStoredSessionThenCompletesAndStoresTheTriggers) {
     power().setBattery(80, true);
     launch();
 
+    EXPECT_TRUE(logged("Korvane is running"));
     EXPECT_TRUE(logged("Session has started"));
     EXPECT_TRUE(app().korvSession && app().korvSession->isActive());
     // The checkbox observers come after the load that set the checkboxes.
@@ -234,6 +235,9 @@ TEST_F(FullLaunch, APreviousVersionsStoreOnlyAsksAndQuittingWritesNothing) {
     launch();
     EXPECT_EQ(user().alertsShown().size(), 1u);
     EXPECT_TRUE(sim().application->isTerminated());
+    // The log says what happened: the program never ran, and no session with it.
+    EXPECT_FALSE(logged("Korvane is running"));
+    EXPECT_FALSE(logged("Session has ended."));
     EXPECT_TRUE(app().sessions().checkboxObservations.empty());
     EXPECT_TRUE(app().status().statusIconsDict.empty());
     EXPECT_EQ(app().notices().systemObservations.registrationCount(), 0u);
