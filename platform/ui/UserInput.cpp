@@ -10,6 +10,7 @@
 #include "platform/ui/EscapeButton.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MenuTracking.h"
+#include "platform/ui/Popover.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/Screens.h"
@@ -58,6 +59,20 @@ Button* sheetEscapeButton(const Window& window) {
     std::vector<Button*> buttons;
     allButtons(*window.contentView(), buttons);
     return escapeButton(buttons);
+}
+
+// The popover Escape closes in the window: the last one shown over it (or
+// the window itself when it is a popover's), closing by itself or not.
+Popover* popoverUnderEscape(const Application& app, const Window& window) {
+    const auto shown = app.shownPopovers();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        const auto& positioning = (*it)->positioning();
+        const View* anchor = positioning ? positioning->view : nullptr;
+        if ((*it)->window().get() == &window || (anchor != nullptr && anchor->window() == &window)) {
+            return *it;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -256,6 +271,12 @@ bool UserInput::closeWindow(Window& window) {
 }
 
 bool UserInput::pressKey(Window& window, std::string_view key) {
+    if (key == "\x1b") {
+        if (Popover* popover = popoverUnderEscape(app_, window)) {
+            app_.sendEvent(Event::keyDown(key), [&] { popover->performClose(); });
+            return true;
+        }
+    }
     Button* button = nullptr;
     if (key == "\x1b" && window.isSheet()) {
         button = sheetEscapeButton(window);

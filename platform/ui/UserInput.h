@@ -91,8 +91,10 @@ public:
     // nothing (a sheet hidden while still attached could not be begun again).
     bool closeWindow(Window& window);
     // A key pressed in the window: the enabled, shown button whose key
-    // equivalent it is gets clicked ("\x1b" Escape, "\r" Return). Escape on
-    // a sheet presses its escapeButton.
+    // equivalent it is gets clicked ("\x1b" Escape, "\r" Return). Escape
+    // closes a popover shown over the window first, as every popover closes
+    // with it, whether or not it closes by itself; then, on a sheet, it
+    // presses the sheet's escapeButton.
     bool pressKey(Window& window, std::string_view key);
 
     Event mouseUp(MouseButton mouse = MouseButton::Left, uint64_t modifiers = 0) const;

@@ -94,6 +94,34 @@ TEST_F(TriggerEditorOnScreen, TheListTheSheetEachEditorAndThePickerAreLaidOut) {
     }
 }
 
+// Escape pressed over the IP criterion's popover closes the popover, as any
+// popover of the desktop; a second Escape then cancels the sheet.
+TEST_F(TriggerEditorOnScreen, EscapeClosesTheCriterionPopoverThenTheSheet) {
+    ASSERT_TRUE(user().chooseFromMenu(app().status().statusMenu, 101));
+    ASSERT_TRUE(user().clickToolbarItem(*app().prefs().prefsToolbar, "2Triggers"));
+    auto& e = app().triggers().triggerEditor;
+    ASSERT_TRUE(user().clickSegment(*app().triggers().triggerAddRemove, 0));
+    ASSERT_NE(shown(*e.triggerConfigWindow->contentView()), nullptr);
+    ASSERT_TRUE(user().clickSegment(*e.triggerConfigAddRemove, 0));
+    ASSERT_TRUE(user().chooseItemWithTag(trigger::kCriterionTypes[trigger::TriggerTypeIPAddress - 1].editorTag));
+    const auto& popover = app().triggers().triggerConfigPopver;
+    ASSERT_TRUE(pumpUntil([&] { return popover->isShown(); }));
+    GtkWidget* editor = shown(*app().triggers().triggerConfigPopverVC->view());
+    ASSERT_NE(editor, nullptr);
+    settle();
+
+    GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(editor));
+    EXPECT_TRUE(pumpUntil([&] { return !popover->isShown(); })) << "Escape left the popover open";
+    EXPECT_TRUE(pumpUntil([&] { return !gtk_widget_get_mapped(editor); })) << "the popover stays on screen";
+    EXPECT_TRUE(e.triggerConfigWindow->isVisible()) << "the first Escape is the popover's";
+
+    settle();
+    GtkWidget* sheet = shown(*e.triggerConfigWindow->contentView());
+    ASSERT_NE(sheet, nullptr);
+    GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(sheet));
+    EXPECT_TRUE(pumpUntil([&] { return !e.triggerConfigWindow->isVisible(); })) << "the second Escape left the sheet";
+}
+
 // Save on a sheet that cannot be saved: the alert that says why comes over
 // the sheet once, the person's click on its OK reaches it, and it goes for
 // good, leaving the sheet as it was (no second copy waiting behind it).

@@ -214,12 +214,16 @@ TEST_F(TriggerSheetByHand, CancelEscapeAndTheWindowManagersCloseEndTheSheetAndTh
         EXPECT_EQ(e().triggerWiFi_ssid->stringValue(), "");
         EXPECT_EQ(stored("Trigger Data"), before);
     }
-    // While the criterion popover shows, the sheet cannot be cancelled.
+    // While the criterion popover shows, the sheet cannot be cancelled:
+    // Escape closes the popover first, a second Escape then the sheet.
     openNewSheet();
     chooseCriterion(1);
     EXPECT_FALSE(user().click(*e().triggerConfigCancel));
-    EXPECT_FALSE(user().pressKey(sheet(), "\x1b"));
+    EXPECT_TRUE(user().pressKey(sheet(), "\x1b"));
+    EXPECT_FALSE(app().triggers().triggerConfigPopver->isShown());
     EXPECT_TRUE(sheetShown());
+    EXPECT_TRUE(user().pressKey(sheet(), "\x1b"));
+    EXPECT_FALSE(sheetShown());
 }
 
 TEST_F(TriggerSheetByHand, TheAppDnsAndIpEditorsAndTheirPickers) {
