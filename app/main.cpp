@@ -188,8 +188,8 @@ int main(int argc, char** argv) {
     });
     auto frontEnd = platform::host::DesktopFrontEnd::start(*platform);
     // Without windows an alert would wait for an answer forever, so it is
-    // logged and answered with its cancel (Escape) button, or abandoned when
-    // it has none.
+    // logged and answered as Escape answers it (its cancel button, or a lone
+    // OK), or abandoned where Escape answers nothing.
     // Without a desktop no panel shows the status item: its title need not tick.
     if (!frontEnd) platform->application->statusBar().setShown(false);
     if (!frontEnd || !frontEnd->presentsAlerts()) {
