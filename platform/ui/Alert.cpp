@@ -123,13 +123,17 @@ bool Alert::pressButton(size_t index) {
     return buttons_[index]->performClick();
 }
 
+Button* Alert::escapeButton() const {
+    std::vector<Button*> buttons;
+    for (const Ref<Button>& button : buttons_) {
+        buttons.push_back(button.get());
+    }
+    return ui::escapeButton(buttons);
+}
+
 bool Alert::pressKeyEquivalent(std::string_view key) {
     if (key == "\x1b") {
-        std::vector<Button*> buttons;
-        for (const Ref<Button>& button : buttons_) {
-            buttons.push_back(button.get());
-        }
-        Button* escape = escapeButton(buttons);
+        Button* escape = escapeButton();
         return escape != nullptr && escape->performClick();
     }
     for (size_t i = 0; i < buttons_.size(); ++i) {

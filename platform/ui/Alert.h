@@ -89,6 +89,8 @@ public:
     // lone OK too). False when there is none, or it is disabled or hidden.
     bool pressButton(size_t index);
     bool pressKeyEquivalent(std::string_view key);
+    // What Escape, and the window's close, press now; null where they answer nothing.
+    Button* escapeButton() const;
     // Ends the alert with the abort response, as if it was never answered
     // (for a host where nobody can answer it and it has no Escape button).
     void abandon();

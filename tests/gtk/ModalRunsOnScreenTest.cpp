@@ -3,6 +3,7 @@
 // dialog, or a file picked in the desktop's chooser, answers through the
 // alert's or panel's user path, and the dialog goes.
 
+#include <optional>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -128,32 +129,38 @@ TEST_F(ModalRunOnScreen, APersonsKeyOrClickAnswersTheAlert) {
 
 // A notice with only OK is dismissed with Escape or its title bar's close,
 // as every dialog of the desktop is; an alert of several buttons, none of
-// them Escape's, refuses the close and keeps asking.
+// them Escape's, draws no close and refuses one asked for, and keeps asking.
 TEST_F(ModalRunOnScreen, EscapeAndTheCloseDismissAOneButtonAlert) {
     struct Case {
         const char* name;
         std::vector<const char*> buttons;
         std::function<void(GtkWindow*)> act;
         int64_t response;
+        bool offersClose;  // a title-bar close is drawn only where it answers
     };
     const auto escape = [](GtkWindow* dialog) {
         GtkDesktop::shared()->pressKey(GDK_KEY_Escape, GtkDesktop::screenPoint(GTK_WIDGET(dialog)));
     };
     const std::vector<Case> cases{
-        {"Escape on OK alone", {"OK"}, escape, ui::AlertResponse::FirstButton},
+        {"Escape on OK alone", {"OK"}, escape, ui::AlertResponse::FirstButton, true},
         {"the close on OK alone", {"OK"}, [](GtkWindow* dialog) { gtk_window_close(dialog); },
-         ui::AlertResponse::FirstButton},
+         ui::AlertResponse::FirstButton, true},
         {"the close on two without Escape", {"Convert", "Quit"}, [](GtkWindow* dialog) { gtk_window_close(dialog); },
-         platform::kModalResponseAbort},
+         platform::kModalResponseAbort, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto alert = std::make_shared<ui::Alert>(*app_);
         alert->setMessageText("Keep the computer awake?");
         for (const char* title : c.buttons) alert->addButtonWithTitle(title);
-        const auto person = whenShown(*alert, c.act);
+        std::optional<bool> offered;
+        const auto person = whenShown(*alert, [&](GtkWindow* dialog) {
+            offered = gtk_window_get_deletable(dialog) != FALSE;
+            c.act(dialog);
+        });
         const auto giveUp = abortAfter(3.0);
         EXPECT_EQ(alert->runModal(), c.response);
+        EXPECT_EQ(offered, c.offersClose);
         person->invalidate();
         giveUp->invalidate();
         EXPECT_TRUE(GtkDesktop::pumpUntil([&] { return presenters_->dialogOf(*alert) == nullptr; }));

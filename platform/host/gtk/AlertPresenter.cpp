@@ -104,6 +104,8 @@ void AlertPresenter::sync() {
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(suppression_),
                                      alert_->suppressionButton()->state() == ui::ControlState::On);
     }
+    // A close that would answer nothing is not offered: no title-bar × that does nothing.
+    gtk_window_set_deletable(GTK_WINDOW(dialog_), alert_->escapeButton() != nullptr);
     const auto& buttons = alert_->buttons();
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog_), static_cast<int>(i))) {
