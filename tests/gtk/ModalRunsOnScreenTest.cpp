@@ -155,6 +155,8 @@ TEST_F(ModalRunOnScreen, EscapeAndTheCloseDismissAOneButtonAlert) {
         for (const char* title : c.buttons) alert->addButtonWithTitle(title);
         std::optional<bool> offered;
         const auto person = whenShown(*alert, [&](GtkWindow* dialog) {
+            // Over no window of ours, it has a taskbar entry of its own to be found by.
+            EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(dialog));
             offered = gtk_window_get_deletable(dialog) != FALSE;
             c.act(dialog);
         });
@@ -474,6 +476,7 @@ TEST_F(ModalRunOnScreen, AnAlertRunForTheWholeProgramHoldsTheOtherWindows) {
     const auto person = whenShown(*alert, [&](GtkWindow* dialog) {
         // Over the window in front, where a window manager keeps it.
         EXPECT_EQ(gtk_window_get_transient_for(dialog), presenters_->gtkWindowOf(*window));
+        EXPECT_TRUE(gtk_window_get_skip_taskbar_hint(dialog)) << "its window's taskbar entry leads to it";
         GtkWidget* buttonShown = presenters_->widgetOf(*button);
         GtkWidget* fieldShown = presenters_->widgetOf(*field);
         const GdkRectangle dialogAt = GtkDesktop::screenRect(GTK_WIDGET(dialog));

@@ -30,6 +30,7 @@ AlertPresenter::AlertPresenter(Ref<ui::Alert> alert, PresenterContext& context, 
                                      "%s", alert_->messageText().c_str())),
       destroyWatch_(dialog_, context) {
     auto* message = GTK_MESSAGE_DIALOG(dialog_);
+    showInTaskbarWithoutParent();
     if (!alert_->informativeText().empty()) {
         gtk_message_dialog_format_secondary_text(message, "%s", alert_->informativeText().c_str());
     }
@@ -115,9 +116,18 @@ void AlertPresenter::sync() {
     }
 }
 
+// GTK keeps a message dialog out of the taskbar, as its parent's entry
+// leads to it; one asked over no window of ours (a question from the status
+// menu, the upgrade offer at launch) would have no entry at all, and once
+// behind another program's window a person could not find it again.
+void AlertPresenter::showInTaskbarWithoutParent() {
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(dialog_), gtk_window_get_transient_for(GTK_WINDOW(dialog_)) != nullptr);
+}
+
 void AlertPresenter::takeBackFrom(GtkWindow* parent) {
     if (parent != nullptr && gtk_window_get_transient_for(GTK_WINDOW(dialog_)) != parent) {
         gtk_window_set_transient_for(GTK_WINDOW(dialog_), parent);
+        showInTaskbarWithoutParent();
     }
     gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
     // On top of the toolkit's grabs: a grab already held stays where it was.

@@ -33,6 +33,7 @@ public:
     void takeBackFrom(GtkWindow* parent);
 
 private:
+    void showInTaskbarWithoutParent();
     void responded(int response);
     gboolean keyPressed(const GdkEventKey& key);
 
