@@ -155,8 +155,9 @@ TEST_F(ModalRunOnScreen, EscapeAndTheCloseDismissAOneButtonAlert) {
         for (const char* title : c.buttons) alert->addButtonWithTitle(title);
         std::optional<bool> offered;
         const auto person = whenShown(*alert, [&](GtkWindow* dialog) {
-            // Over no window of ours, it has a taskbar entry of its own to be found by.
+            // Over no window of ours, it has a taskbar entry of its own to be found by, named.
             EXPECT_FALSE(gtk_window_get_skip_taskbar_hint(dialog));
+            EXPECT_STREQ(gtk_window_get_title(dialog), "Korvane");
             offered = gtk_window_get_deletable(dialog) != FALSE;
             c.act(dialog);
         });

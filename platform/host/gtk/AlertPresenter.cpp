@@ -2,6 +2,7 @@
 
 #include "platform/host/gtk/ImageRaster.h"
 #include "platform/host/gtk/PresentNow.h"
+#include "platform/ui/Application.h"
 
 namespace platform::host::gtk {
 
@@ -30,6 +31,8 @@ AlertPresenter::AlertPresenter(Ref<ui::Alert> alert, PresenterContext& context, 
                                      "%s", alert_->messageText().c_str())),
       destroyWatch_(dialog_, context) {
     auto* message = GTK_MESSAGE_DIALOG(dialog_);
+    // What its title bar and a taskbar entry of its own name it by.
+    gtk_window_set_title(GTK_WINDOW(dialog_), context_.application.identity().name.c_str());
     showInTaskbarWithoutParent();
     if (!alert_->informativeText().empty()) {
         gtk_message_dialog_format_secondary_text(message, "%s", alert_->informativeText().c_str());
