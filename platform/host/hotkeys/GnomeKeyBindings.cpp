@@ -19,6 +19,16 @@ bool sameLetters(std::string_view a, std::string_view b) {
            });
 }
 
+// The value a table gives a name, its letters in any case.
+template <size_t N>
+std::optional<std::uint32_t> valueNamed(const std::array<std::pair<std::string_view, std::uint32_t>, N>& table,
+                                        std::string_view name) {
+    for (const auto& [known, value] : table) {
+        if (sameLetters(name, known)) return value;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::uint32_t> modifierState(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, std::uint32_t>, 9> kModifiers{{
         {"Shift", ui::KeyState::Shift},
@@ -31,10 +41,7 @@ std::optional<std::uint32_t> modifierState(std::string_view name) {
         {"Super", ui::KeyState::Mod4},
         {"Mod4", ui::KeyState::Mod4},
     }};
-    for (const auto& [known, state] : kModifiers) {
-        if (sameLetters(name, known)) return state;
-    }
-    return std::nullopt;
+    return valueNamed(kModifiers, name);
 }
 
 std::optional<std::uint32_t> keySymbolNamed(std::string_view name) {
@@ -48,10 +55,7 @@ std::optional<std::uint32_t> keySymbolNamed(std::string_view name) {
         {"BackSpace", ui::KeySymbol::BackSpace},
         {"KP_Enter", ui::KeySymbol::KeypadEnter},
     }};
-    for (const auto& [known, symbol] : kKeys) {
-        if (sameLetters(name, known)) return symbol;
-    }
-    return std::nullopt;
+    return valueNamed(kKeys, name);
 }
 
 }  // namespace
